@@ -1,0 +1,133 @@
+#include "app/memory_report.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "app/report_printer.h"
+#include "mapfile/map_reader_factory.h"
+
+namespace morvek {
+
+std::uint32_t memory_report::accounted() const {
+  std::uint32_t sum = 0;
+  for (const search_def& search : searches) sum += search.total;
+  return sum;
+}
+
+namespace {
+
+void sum_ram(memory_report& report) {
+  for (const map_section& section : report.memory_sections) {
+    if (section.bit_flag == 1) {
+      report.ram_bits += section.size;
+    } else {
+      report.ram_bytes += section.size;
+    }
+  }
+}
+
+// Accounts each program section to its segment and to the first search that
+// matches its name. A name claimed before is never counted again: each
+// further match is an ambiguity.
+void account_program(memory_report& report) {
+  const c_memory_def& definition = report.definition;
+  report.segments.resize(definition.program_list.size());
+  for (std::size_t i = 0; i < report.segments.size(); ++i) {
+    report.segments[i].total =
+        definition.program_at(static_cast<std::uint32_t>(i)).length;
+  }
+  // Position in claims of the first claim of each name.
+  std::unordered_map<std::string, std::size_t> first_claim;
+  for (const map_section& section : report.program_sections) {
+    // The readers place program sections only by program_list entries.
+    if (section.area_index < 0 ||
+        static_cast<std::size_t>(section.area_index) >=
+            report.segments.size()) {
+      continue;
+    }
+    report.rom_used += section.size;
+    report.segments[static_cast<std::size_t>(section.area_index)].used +=
+        section.size;
+    for (search_def& search : report.searches) {
+      if (!search.matches(section.name)) continue;
+      std::string text = search.text();
+      const auto claimed = first_claim.find(section.name);
+      if (claimed != first_claim.end()) {
+        report.ambiguities.push_back(
+            {section.name, std::move(text),
+             report.claims[claimed->second].search_text});
+        report.ambiguous_bytes += section.size;
+      } else {
+        first_claim.emplace(section.name, report.claims.size());
+        report.claims.push_back({section.name, std::move(text), std::string()});
+        search.add(section.size);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+report_status compute_memory_report(const std::string& map_path,
+                                    const std::string& definition_path,
+                                    const std::string& type,
+                                    memory_report& report) {
+  if (definition_path.empty()) return report_status::no_definition_name;
+  if (map_path.empty()) return report_status::no_map_name;
+
+  c_memory_def& definition = report.definition;
+  definition.valid = definition.read(definition_path, report.searches);
+
+  const std::unique_ptr<c_map_file> reader = make_map_reader(type, map_path);
+  if (reader == nullptr) return report_status::unsupported_type;
+  if (!definition.valid) {
+    return reader->opened() ? report_status::invalid_definition
+                            : report_status::invalid_both;
+  }
+  if (!reader->opened()) return report_status::invalid_map;
+
+  if (!reader->parse(&definition, &report.program_sections,
+                     &report.memory_sections)) {
+    return report_status::no_sections;
+  }
+  report.ram_total = c_memory_def::total_length(definition.memory_list);
+  report.rom_total = c_memory_def::total_length(definition.program_list);
+  sum_ram(report);
+  account_program(report);
+  return report_status::ok;
+}
+
+bool run_memory_report(const std::string& map_path,
+                       const std::string& definition_path,
+                       const std::string& type, std::ostream& out) {
+  memory_report report;
+  switch (compute_memory_report(map_path, definition_path, type, report)) {
+    case report_status::ok:
+      print_memory_report(report, map_path, out);
+      return true;
+    case report_status::no_sections:
+      return true;
+    case report_status::no_definition_name:
+      out << "Morvek:\tNo map def. file name." << std::endl;
+      return false;
+    case report_status::no_map_name:
+      out << "Morvek:\tNo map file name." << std::endl;
+      return false;
+    case report_status::unsupported_type:
+      out << "Morvek:\tMap definition file type is not supported." << std::endl;
+      return false;
+    case report_status::invalid_definition:
+      out << "Morvek:\tInvalid memory definition file." << std::endl;
+      return false;
+    case report_status::invalid_both:
+      out << "Morvek:\tInvalid memory definition file." << std::endl;
+      out << "Morvek:\tInvalid memory map file." << std::endl;
+      return false;
+    case report_status::invalid_map:
+      out << "Morvek:\tInvalid memory map file." << std::endl;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace morvek

@@ -1,0 +1,64 @@
+#ifndef MORVEK_MAPFILE_C_MAP_FILE_H
+#define MORVEK_MAPFILE_C_MAP_FILE_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/line_reader.h"
+#include "mapfile/map_section.h"
+#include "mapfile/section_list.h"
+#include "memdef/c_memory_def.h"
+
+namespace morvek {
+
+// The root of every reader of a linker map file (and of the EEPROM project
+// file). Owns the input file: the constructor opens it, read_line hands out
+// its lines, the destructor closes it. Readers print nothing and throw
+// nothing; a reader that cannot use its input says so by its results.
+class c_map_file {
+ public:
+  // Opens `file_name` for reading; `opened()` tells whether that worked.
+  // A directory is never opened.
+  explicit c_map_file(const std::string& file_name);
+  virtual ~c_map_file();
+  c_map_file(const c_map_file&) = delete;
+  c_map_file& operator=(const c_map_file&) = delete;
+
+  // Reads the whole map and places every section it takes into the two
+  // lists with place_section. Returns false at once, touching no list, when
+  // the file is not open; otherwise true when either list is non-empty
+  // afterwards (an absent list counts as empty).
+  virtual bool parse(const c_memory_def* definition,
+                     section_list* program_sections,
+                     section_list* memory_sections) = 0;
+
+  // Hook for the elxr readers, called once with every section found, in
+  // file order, before placement. The default changes nothing.
+  virtual bool post_process(std::vector<map_section>* sections);
+
+  bool opened() const { return opened_; }
+
+  // The longest line read_line hands out; the rest of a longer line is
+  // skipped.
+  static constexpr std::size_t kMaxLineLength = 2047;
+
+ protected:
+  // The next non-empty line (see line_reader for CR, NUL and over-long
+  // lines). At the end of the file, closes it and returns false; every
+  // later call returns false too.
+  bool read_line(std::string_view& line);
+
+  // Opens file_name again from its start, as the constructor does.
+  bool reopen();
+
+  const std::string file_name;
+  line_reader file;
+
+ private:
+  bool opened_ = false;
+};
+
+}  // namespace morvek
+
+#endif
