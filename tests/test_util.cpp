@@ -19,6 +19,10 @@ scoped_file::scoped_file(const std::string& content,
   out << content;
 }
 
+std::string temp_dir() {
+  return std::filesystem::temp_directory_path().string();
+}
+
 scoped_file::~scoped_file() { std::remove(path_.c_str()); }
 
 }  // namespace morvek_test

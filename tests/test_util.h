@@ -20,6 +20,9 @@ class scoped_file {
   std::string path_;
 };
 
+// The system's temporary directory, an existing directory.
+std::string temp_dir();
+
 }  // namespace morvek_test
 
 #endif

@@ -68,6 +68,13 @@ void account_program(memory_report& report) {
 
 }  // namespace
 
+void compute_figures(memory_report& report) {
+  report.ram_total = c_memory_def::total_length(report.definition.memory_list);
+  report.rom_total = c_memory_def::total_length(report.definition.program_list);
+  sum_ram(report);
+  account_program(report);
+}
+
 report_status compute_memory_report(const std::string& map_path,
                                     const std::string& definition_path,
                                     const std::string& type,
@@ -90,10 +97,7 @@ report_status compute_memory_report(const std::string& map_path,
                      &report.memory_sections)) {
     return report_status::no_sections;
   }
-  report.ram_total = c_memory_def::total_length(definition.memory_list);
-  report.rom_total = c_memory_def::total_length(definition.program_list);
-  sum_ram(report);
-  account_program(report);
+  compute_figures(report);
   return report_status::ok;
 }
 

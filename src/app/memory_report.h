@@ -66,6 +66,12 @@ enum class report_status {
   invalid_map,         // "Morvek:\tInvalid memory map file."
 };
 
+// Computes the RAM, ROM, segment and search figures, the claims and the
+// ambiguities from report.definition, report.searches and the two section
+// lists. A program section whose area_index names no program segment is
+// skipped (the readers never produce one).
+void compute_figures(memory_report& report);
+
 // Reads both files with the reader that `type` names and computes the
 // report into `report`. Prints nothing.
 report_status compute_memory_report(const std::string& map_path,
