@@ -1,6 +1,8 @@
 #include "memdef/c_memory_def.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/hex_number.h"
