@@ -9,18 +9,21 @@
 namespace morvek {
 
 // The groups of a matched line; group 0 is the whole line. A group that did
-// not take part is empty.
+// not take part is empty. The views point into the matched line.
 using line_groups = std::array<std::string_view, 6>;
 
 // A whole-line pattern of the section-header listings. Its meaning is the
 // ECMAScript regular expression source(); match gives the same decision and
-// the same groups as std::regex_match with std::regex::ECMAScript on every
-// line, in time linear in the line's length.
+// the same groups as std::regex_match with std::regex::ECMAScript (C locale)
+// on every line, in time linear in the line's length for name lists whose
+// names do not begin with white space, and without recursion.
 class line_pattern {
  public:
   // "[[:space:]]*([[:digit:]]+)[[:space:]]+(.n1|.n2|...)[[:space:]]+"
   // "([[:xdigit:]]+)[[:space:]]+([[:xdigit:]]+)[[:space:]]+(.*)"
-  // where each "." is the any-character wildcard. `names` must not be empty.
+  // where each "." is the any-character wildcard. `names` must not be empty
+  // and its names are taken as literal text: they must hold no character
+  // that is special in a regular expression.
   static line_pattern listed_names(const std::vector<std::string>& names);
 
   // The same shape with a free name:
@@ -34,8 +37,36 @@ class line_pattern {
  private:
   line_pattern() = default;
 
+  bool match_listed(std::string_view line, line_groups& groups) const;
+  bool match_free(std::string_view line, line_groups& groups) const;
+
   std::string source_;
-  std::vector<std::string> names_;  // empty for free_names
+  bool free_ = false;
+  std::vector<std::string> names_;
+  // Characters that begin some name (every character when a name is empty).
+  std::array<bool, 256> first_chars_{};
+};
+
+// A whole-line pattern of a symbol line of an nm-style table:
+// "([0-9a-f]+)[[:space:]]+[A-Z]+[[:space:]]+" followed by the symbol name,
+// e.g. 'fedf8000 A __stack_begin'. Group 1 is the symbol's value. match
+// gives the same decision and group 1 as std::regex_match does with
+// source(); a line that does not end with the symbol name is rejected at
+// once.
+class symbol_pattern {
+ public:
+  // `symbol` is literal text: it must not begin with white space and must
+  // hold no character that is special in a regular expression.
+  explicit symbol_pattern(std::string symbol);
+
+  const std::string& source() const { return source_; }
+
+  // On a match stores group 1 in `value`.
+  bool match(std::string_view line, std::string_view& value) const;
+
+ private:
+  std::string symbol_;
+  std::string source_;
 };
 
 }  // namespace morvek
