@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "common/input_file.h"
 
 namespace morvek {
 
 namespace {
+// The fuzz build makes the buffer small, so that short inputs have lines
+// that cross its end.
+#ifdef MORVEK_LINE_READER_BUFFER_SIZE
+constexpr std::size_t kBufferSize = MORVEK_LINE_READER_BUFFER_SIZE;
+#else
 constexpr std::size_t kBufferSize = 256 * 1024;
-}
+#endif
+}  // namespace
 
 line_reader::line_reader() = default;
 
@@ -56,8 +63,11 @@ std::string_view line_reader::finish(const char* text, std::size_t length,
 
 void line_reader::keep(const char* text, std::size_t length,
                        std::size_t max_length) {
-  // Enough of the line to cut it at max_length after dropping a final CR.
-  const std::size_t wanted = max_length + 1;
+  // Enough of the line to cut it at max_length after dropping a final CR;
+  // the largest max_length means no limit.
+  const std::size_t wanted =
+      max_length == std::numeric_limits<std::size_t>::max() ? max_length
+                                                            : max_length + 1;
   if (carry_.size() < wanted) {
     carry_.append(text, std::min(length, wanted - carry_.size()));
   }
@@ -66,14 +76,16 @@ void line_reader::keep(const char* text, std::size_t length,
   carrying_ = true;
 }
 
-std::string_view line_reader::take_carry(std::size_t max_length) {
+std::string_view line_reader::take_carry(std::size_t max_length,
+                                         bool ended_by_feed) {
   std::size_t length = carry_length_;
-  if (carry_last_ == '\r') --length;
+  // A CR that ends the file without a line feed stays, as in text mode.
+  if (ended_by_feed && carry_last_ == '\r') --length;
   length = std::min({length, max_length, carry_.size()});
   carrying_ = false;
   carry_length_ = 0;
   carry_taken_ = true;
-  // The CR is gone already; finish only cuts at a NUL.
+  // The CR is dealt with already; only the NUL rule is left.
   const void* nul = std::memchr(carry_.data(), '\0', length);
   if (nul != nullptr) {
     length =
@@ -105,12 +117,12 @@ bool line_reader::next(std::string_view& line, std::size_t max_length) {
     begin_ += length;
     if (found != nullptr) {
       ++begin_;
-      line = take_carry(max_length);
+      line = take_carry(max_length, true);
       return true;
     }
     if (!refill()) {
       if (!carrying_) return false;
-      line = take_carry(max_length);
+      line = take_carry(max_length, false);
       return true;
     }
   }

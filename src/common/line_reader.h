@@ -11,7 +11,8 @@ namespace morvek {
 
 // Reads a text file line by line, with the same result on every platform:
 // - a line ends at a line feed, which is not part of the line; a carriage
-//   return directly before the line feed is not part of it either;
+//   return directly before the line feed is not part of it either (one that
+//   ends the file without a line feed is);
 // - a line longer than the caller's limit keeps its first `max_length`
 //   characters, the rest of that physical line is skipped;
 // - a line ends at its first NUL character;
@@ -39,7 +40,7 @@ class line_reader {
   static std::string_view finish(const char* text, std::size_t length,
                                  std::size_t max_length);
   void keep(const char* text, std::size_t length, std::size_t max_length);
-  std::string_view take_carry(std::size_t max_length);
+  std::string_view take_carry(std::size_t max_length, bool ended_by_feed);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;

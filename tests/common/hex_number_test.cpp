@@ -38,7 +38,7 @@ TEST(HexNumber, ReadsLikeStrtoulBase16) {
       {"- 1", 0, false, false, 0},
       {"g1", 0, false, false, 0},
       {"  ", 0, false, false, 0},
-      {std::string("\0" "1", 2), 0, false, false, 0},
+      {std::string(1, '\0') + "1", 0, false, false, 0},
   };
   for (const auto& c : cases) {
     const hex_number n = read_hex(c.text);
