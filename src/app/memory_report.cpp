@@ -78,7 +78,8 @@ void compute_figures(memory_report& report) {
 report_status compute_memory_report(const std::string& map_path,
                                     const std::string& definition_path,
                                     const std::string& type,
-                                    memory_report& report) {
+                                    memory_report& report,
+                                    section_audit* audit) {
   if (definition_path.empty()) return report_status::no_definition_name;
   if (map_path.empty()) return report_status::no_map_name;
 
@@ -92,6 +93,8 @@ report_status compute_memory_report(const std::string& map_path,
                             : report_status::invalid_both;
   }
   if (!reader->opened()) return report_status::invalid_map;
+
+  reader->set_audit(audit);
 
   if (!reader->parse(&definition, &report.program_sections,
                      &report.memory_sections)) {

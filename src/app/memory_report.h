@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mapfile/section_audit.h"
 #include "mapfile/section_list.h"
 #include "memdef/c_memory_def.h"
 #include "memdef/search_def.h"
@@ -73,11 +74,13 @@ enum class report_status {
 void compute_figures(memory_report& report);
 
 // Reads both files with the reader that `type` names and computes the
-// report into `report`. Prints nothing.
+// report into `report`. Prints nothing. When `audit` is given, the reader
+// tells it of every section it leaves out of both lists.
 report_status compute_memory_report(const std::string& map_path,
                                     const std::string& definition_path,
                                     const std::string& type,
-                                    memory_report& report);
+                                    memory_report& report,
+                                    section_audit* audit = nullptr);
 
 // Runs the memory report: computes it, prints it (or the failure message)
 // to `out`, writes the ambiguous-search file beside the map. False when an

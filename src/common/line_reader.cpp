@@ -33,7 +33,7 @@ bool line_reader::open(const std::string& path) {
 void line_reader::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  begin_ = end_ = 0;
+  begin_ = end_ = nul_ = 0;
   at_end_ = false;
   carrying_ = false;
   carry_.clear();
@@ -47,18 +47,21 @@ bool line_reader::refill() {
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   // A read error ends the file like its end does: reading never stalls.
   if (end_ == 0) at_end_ = true;
+  find_nul();
   return end_ != 0;
+}
+
+void line_reader::find_nul() {
+  const void* nul = std::memchr(buffer_.data() + begin_, '\0', end_ - begin_);
+  nul_ = nul != nullptr ? static_cast<std::size_t>(
+                              static_cast<const char*>(nul) - buffer_.data())
+                        : end_;
 }
 
 std::string_view line_reader::finish(const char* text, std::size_t length,
                                      std::size_t max_length) {
   if (length > 0 && text[length - 1] == '\r') --length;
-  length = std::min(length, max_length);
-  const void* nul = std::memchr(text, '\0', length);
-  if (nul != nullptr) {
-    length = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
-  }
-  return std::string_view(text, length);
+  return std::string_view(text, std::min(length, max_length));
 }
 
 void line_reader::keep(const char* text, std::size_t length,
@@ -109,14 +112,22 @@ bool line_reader::next(std::string_view& line, std::size_t max_length) {
             ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
             : available;
     if (found != nullptr && !carrying_) {
+      const std::size_t line_begin = begin_;
       begin_ += length + 1;
       line = finish(start, length, max_length);
+      // The buffer is searched for NULs once, not every line: only the line
+      // that holds the next NUL is cut there.
+      if (nul_ < begin_) {
+        line = line.substr(0, std::min(line.size(), nul_ - line_begin));
+        find_nul();
+      }
       return true;
     }
     if (length > 0) keep(start, length, max_length);
     begin_ += length;
+    if (found != nullptr) ++begin_;
+    if (nul_ < begin_) find_nul();
     if (found != nullptr) {
-      ++begin_;
       line = take_carry(max_length, true);
       return true;
     }

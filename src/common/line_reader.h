@@ -37,6 +37,7 @@ class line_reader {
 
  private:
   bool refill();
+  void find_nul();
   static std::string_view finish(const char* text, std::size_t length,
                                  std::size_t max_length);
   void keep(const char* text, std::size_t length, std::size_t max_length);
@@ -46,6 +47,8 @@ class line_reader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // Position of the first NUL at or after begin_ in the buffer, or end_.
+  std::size_t nul_ = 0;
   bool at_end_ = false;
   // A line that crosses the end of the buffer: its first characters (at most
   // max_length + 1), its full raw length and its last character.

@@ -22,4 +22,13 @@ bool c_map_file::read_line(std::string_view& line) {
 
 bool c_map_file::reopen() { return file.open(file_name); }
 
+void c_map_file::drop(const map_section& section, drop_reason reason) const {
+  if (audit_ != nullptr) audit_->dropped(section, reason);
+}
+
+void c_map_file::drop_unplaced(const map_section& section) const {
+  drop(section, section.size == 0 ? drop_reason::zero_size
+                                  : drop_reason::outside_entries);
+}
+
 }  // namespace morvek

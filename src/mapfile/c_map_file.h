@@ -7,6 +7,7 @@
 
 #include "common/line_reader.h"
 #include "mapfile/map_section.h"
+#include "mapfile/section_audit.h"
 #include "mapfile/section_list.h"
 #include "memdef/c_memory_def.h"
 
@@ -39,6 +40,10 @@ class c_map_file {
 
   bool opened() const { return opened_; }
 
+  // Tells `audit` of every section that parse leaves out of both lists.
+  // None by default; the reader does not own it.
+  void set_audit(section_audit* audit) { audit_ = audit; }
+
   // The longest line read_line hands out; the rest of a longer line is
   // skipped.
   static constexpr std::size_t kMaxLineLength = 2047;
@@ -52,11 +57,19 @@ class c_map_file {
   // Opens file_name again from its start, as the constructor does.
   bool reopen();
 
+  bool has_audit() const { return audit_ != nullptr; }
+  // Tells the audit, if one is set, that `section` was left out.
+  void drop(const map_section& section, drop_reason reason) const;
+  // The same for a section that place_section (or find_area) did not keep:
+  // its size is 0, or no entry holds it.
+  void drop_unplaced(const map_section& section) const;
+
   const std::string file_name;
   line_reader file;
 
  private:
   bool opened_ = false;
+  section_audit* audit_ = nullptr;
 };
 
 }  // namespace morvek

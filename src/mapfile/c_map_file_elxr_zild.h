@@ -14,6 +14,12 @@ class c_map_file_elxr_zild : public c_map_file_elxr {
 
   bool post_process(std::vector<map_section>* sections) override;
   const std::vector<std::string>& section_names() const override;
+
+  // The symbol lines of the stack bounds, e.g. 'fedf8000 A __stack_begin':
+  // "([0-9a-f]+)[[:space:]]+[A-Z]+[[:space:]]+__stack_begin" and the same
+  // with "__stack_end". Built on first use and kept.
+  static const symbol_pattern& stack_begin_pattern();
+  static const symbol_pattern& stack_end_pattern();
 };
 
 }  // namespace morvek

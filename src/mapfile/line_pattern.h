@@ -2,6 +2,7 @@
 #define MORVEK_MAPFILE_LINE_PATTERN_H
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,18 @@ class line_pattern {
 
   const std::string& source() const { return source_; }
 
+  // On a match stores the groups; otherwise leaves `groups` as it was.
   bool match(std::string_view line, line_groups& groups) const;
 
  private:
   line_pattern() = default;
 
-  bool match_listed(std::string_view line, line_groups& groups) const;
-  bool match_free(std::string_view line, line_groups& groups) const;
+  // The pieces after the index: `run` is where the blanks after the index
+  // begin, `blanks` their number.
+  bool match_listed(std::string_view line, std::size_t run, std::size_t blanks,
+                    line_groups& groups) const;
+  bool match_free(std::string_view line, std::size_t pos,
+                  line_groups& groups) const;
 
   std::string source_;
   bool free_ = false;
