@@ -67,9 +67,10 @@ total=0
 printf '%-28s %12s  %s\n' target executions result
 for target in $targets; do
   status="$(cat "$work/logs/$target.status" 2>/dev/null || echo missing)"
-  runs="$(grep -o 'Done [0-9]* runs' "$work/logs/$target.log" | tail -1 | awk '{print $2}')"
+  # "Done N runs" at a normal end; after a finding, the last "#N" status.
+  runs="$(grep -o 'Done [0-9]* runs' "$work/logs/$target.log" | tail -1 | awk '{print $2}' || true)"
   if [ -z "$runs" ]; then
-    runs="$(grep -o '^#[0-9]*' "$work/logs/$target.log" | tail -1 | tr -d '#')"
+    runs="$(grep -o '^#[0-9]*' "$work/logs/$target.log" | tail -1 | tr -d '#' || true)"
   fi
   runs="${runs:-0}"
   total=$((total + runs))

@@ -143,6 +143,9 @@ TEST(ZildReaderTest, PlacesEachRecordByItsOwnAddress) {
 }
 
 TEST(ZildReaderTest, SecondOpenFails) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot remove a file that is open";
+#endif
   const scoped_file map(kDataSections + "00001000 A __stack_end\n", ".map");
   capturing_reader<c_map_file_elxr_zild> reader(map.path());
   ASSERT_TRUE(reader.opened());

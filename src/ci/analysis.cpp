@@ -1,0 +1,110 @@
+#include "ci/analysis.h"
+
+#include <sstream>
+
+#include "app/path_check.h"
+
+namespace morvek {
+
+namespace {
+
+class audit_log : public section_audit {
+ public:
+  explicit audit_log(std::vector<dropped_section>& sections)
+      : sections_(sections) {}
+  void dropped(const map_section& section, drop_reason reason) override {
+    sections_.push_back({section, reason});
+  }
+
+ private:
+  std::vector<dropped_section>& sections_;
+};
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Morvek's existence test, with no program directory in front.
+bool find_input(const std::string& path, const char* what,
+                std::string& message) {
+  std::string resolved;
+  if (check_input_path(path, std::string(), resolved) == 0) return true;
+  message = std::string("cannot find the ") + what + " " + quoted(path);
+  return false;
+}
+
+bool read_eep(const std::string& path, eep_sizes& sizes, std::string& message) {
+  c_eep_file file(path);
+  if (!file.opened()) {
+    message = "cannot read the EEPROM project file " + quoted(path);
+    return false;
+  }
+  // read_sizes reports its end of file in Morvek's words; the message below
+  // says it for this command.
+  std::ostringstream ignored;
+  if (!file.read_sizes(sizes, ignored)) {
+    message = "the EEPROM project file " + quoted(path) +
+              " ends before its _KwoEep_nTrippleDataFree value";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool run_analysis(const analysis_inputs& inputs, analysis& result,
+                  std::string& message) {
+  result.inputs = inputs;
+  if (!find_input(inputs.definition_path, "memory definition file", message) ||
+      !find_input(inputs.map_path, "map file", message)) {
+    return false;
+  }
+  const bool has_eep = !inputs.eep_path.empty();
+  if (has_eep && !find_input(inputs.eep_path, "EEPROM project file", message)) {
+    return false;
+  }
+
+  audit_log audit(result.dropped);
+  const report_status status =
+      compute_memory_report(inputs.map_path, inputs.definition_path,
+                            inputs.type, result.report, &audit);
+  const std::string definition = quoted(inputs.definition_path);
+  const std::string map = quoted(inputs.map_path);
+  switch (status) {
+    case report_status::ok:
+      result.has_sections = true;
+      break;
+    case report_status::no_sections:
+      // Morvek stops here without a report; the figures over the empty
+      // lists still say what the definition holds.
+      compute_figures(result.report);
+      break;
+    case report_status::no_definition_name:
+      message = "no memory definition file name";
+      return false;
+    case report_status::no_map_name:
+      message = "no map file name";
+      return false;
+    case report_status::unsupported_type:
+      message = "map type " + quoted(inputs.type) +
+                " is not supported (Vexa, Orbo, Orbo_mem32_unlimited, "
+                "Quil, Zild)";
+      return false;
+    case report_status::invalid_definition:
+      message = "invalid memory definition file " + definition;
+      return false;
+    case report_status::invalid_both:
+      message =
+          "invalid memory definition file " + definition + " and map " + map;
+      return false;
+    case report_status::invalid_map:
+      message = "invalid map file " + map;
+      return false;
+  }
+
+  if (has_eep) {
+    if (!read_eep(inputs.eep_path, result.eep, message)) return false;
+    result.has_eep = true;
+  }
+  return true;
+}
+
+}  // namespace morvek

@@ -1,0 +1,331 @@
+// A budget file, one rule a line:
+//
+//   // ROM and RAM limits of the release build
+//   ROM max 90%
+//   SEARCH ".text !.text." growth 0x800   // code may grow by 2 KiB
+//
+// Rejected, with the line number and what was expected there:
+//
+//   ROM at most 90%          (expected max or growth after 'ROM')
+
+#include "ci/budget.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace morvek {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_xdigit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The line up to "//" outside quotes, without blanks at either end.
+std::string_view rule_text(std::string_view line) {
+  bool quoted = false;
+  std::size_t end = line.size();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && line.compare(i, 2, "//") == 0) {
+      end = i;
+      break;
+    }
+  }
+  line = line.substr(0, end);
+  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+struct word {
+  std::string_view text;  // a quoted word without its quotes
+  bool quoted = false;
+};
+
+// Splits a rule at blanks; a word that begins with '"' runs to the next '"'.
+// False when a quote is not closed.
+bool split_words(std::string_view rule, std::vector<word>& words) {
+  std::size_t i = 0;
+  while (i < rule.size()) {
+    if (is_blank(rule[i])) {
+      ++i;
+      continue;
+    }
+    if (rule[i] == '"') {
+      const std::size_t close = rule.find('"', i + 1);
+      if (close == std::string_view::npos) return false;
+      words.push_back({rule.substr(i + 1, close - i - 1), true});
+      i = close + 1;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < rule.size() && !is_blank(rule[i]) && rule[i] != '"') ++i;
+    words.push_back({rule.substr(begin, i - begin), false});
+  }
+  return true;
+}
+
+// Decimal digits, or "0x" and hexadecimal digits; at most 0xFFFFFFFF.
+bool parse_bytes(std::string_view text, double& value) {
+  const bool hex =
+      text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (hex) text.remove_prefix(2);
+  if (text.empty()) return false;
+  const std::uint64_t base = hex ? 16 : 10;
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (!(hex ? is_xdigit(c) : is_digit(c))) return false;
+    const std::uint64_t digit =
+        is_digit(c) ? static_cast<std::uint64_t>(c - '0')
+                    : static_cast<std::uint64_t>((c | 0x20) - 'a' + 10);
+    number = number * base + digit;
+    if (number > 0xFFFFFFFFu) return false;
+  }
+  value = static_cast<double>(number);
+  return true;
+}
+
+// Decimal digits with an optional fraction, then "%".
+bool parse_percent(std::string_view text, double& value) {
+  if (text.size() < 2 || text.back() != '%') return false;
+  text.remove_suffix(1);
+  std::size_t digits = 0;
+  std::size_t dots = 0;
+  for (const char c : text) {
+    if (is_digit(c)) {
+      ++digits;
+    } else if (c == '.') {
+      ++dots;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || dots > 1) return false;
+  value = std::strtod(std::string(text).c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// Parses one rule; false with what was expected in `expected`.
+bool parse_rule(std::string_view text, budget_rule& rule,
+                std::string& expected) {
+  std::vector<word> words;
+  if (!split_words(text, words)) {
+    expected = "a closing '\"' after the search text";
+    return false;
+  }
+  std::size_t next = 0;
+  const auto at = [&words](std::size_t i) {
+    return i < words.size() ? words[i] : word{};
+  };
+  const auto shown = [](const word& w) {
+    return w.quoted ? "'\"" + std::string(w.text) + "\"'"
+                    : "'" + std::string(w.text) + "'";
+  };
+
+  const word subject = at(next++);
+  if (!subject.quoted && subject.text == "RAM") {
+    rule.what = budget_rule::subject::ram;
+  } else if (!subject.quoted && subject.text == "ROM") {
+    rule.what = budget_rule::subject::rom;
+  } else if (!subject.quoted && subject.text == "SEGMENT") {
+    rule.what = budget_rule::subject::segment;
+    const word index = at(next++);
+    double number = 0;
+    if (index.quoted || index.text.empty() || index.text.size() > 9 ||
+        index.text.find_first_not_of("0123456789") != std::string_view::npos ||
+        !parse_bytes(index.text, number)) {
+      expected = "a segment number (0, 1, ...) after SEGMENT";
+      return false;
+    }
+    rule.segment = static_cast<std::size_t>(number);
+  } else if (!subject.quoted && subject.text == "SEARCH") {
+    rule.what = budget_rule::subject::search;
+    const word search = at(next++);
+    if (!search.quoted) {
+      expected = "a search text in double quotes after SEARCH";
+      return false;
+    }
+    std::string_view trimmed = search.text;
+    while (!trimmed.empty() && is_blank(trimmed.back()))
+      trimmed.remove_suffix(1);
+    rule.search = std::string(trimmed);
+  } else {
+    expected = "RAM, ROM, SEGMENT or SEARCH at the start of the rule";
+    return false;
+  }
+
+  const word kind = at(next++);
+  if (!kind.quoted && kind.text == "max") {
+    rule.limit_kind = budget_rule::kind::max;
+  } else if (!kind.quoted && kind.text == "growth") {
+    rule.limit_kind = budget_rule::kind::growth;
+  } else {
+    expected = "max or growth after " + shown(at(next - 2));
+    return false;
+  }
+
+  const word limit = at(next++);
+  rule.percent = !limit.text.empty() && limit.text.back() == '%';
+  if (limit.quoted || !(rule.percent ? parse_percent(limit.text, rule.limit)
+                                     : parse_bytes(limit.text, rule.limit))) {
+    expected = "a limit after " + shown(kind) +
+               ": bytes such as 2048 or 0x800, or a percentage such as 90%";
+    return false;
+  }
+
+  if (next < words.size()) {
+    expected = "the end of the rule after " + shown(limit);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
+                  std::string& message) {
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+    const std::string_view rule_part = rule_text(line);
+    if (rule_part.empty()) continue;
+    budget_rule rule;
+    rule.line = number;
+    rule.text = std::string(rule_part);
+    std::string expected;
+    if (!parse_rule(rule_part, rule, expected)) {
+      message = std::to_string(number) + ": expected " + expected;
+      return false;
+    }
+    rules.push_back(std::move(rule));
+  }
+  return true;
+}
+
+budget_read read_budget(const std::string& path,
+                        std::vector<budget_rule>& rules, std::string& message) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    message = "cannot read the budget file '" + path + "'";
+    return budget_read::unreadable;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) {
+    message = "cannot read the budget file '" + path + "'";
+    return budget_read::unreadable;
+  }
+  if (!parse_budget(text.str(), rules, message)) {
+    message = path + ":" + message;
+    return budget_read::malformed;
+  }
+  return budget_read::ok;
+}
+
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// The figures of the rule's subject in `build`; false when the build has no
+// such segment or search.
+bool subject_figures(const budget_rule& rule, const build_snapshot& build,
+                     usage_figures& figures) {
+  switch (rule.what) {
+    case budget_rule::subject::ram:
+      figures = build.ram;
+      return true;
+    case budget_rule::subject::rom:
+      figures = build.rom;
+      return true;
+    case budget_rule::subject::segment:
+      if (rule.segment >= build.segments.size()) return false;
+      figures = build.segments[rule.segment];
+      return true;
+    case budget_rule::subject::search:
+      for (const search_figures& search : build.searches) {
+        std::string_view text = search.text;
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        if (text != rule.search) continue;
+        figures.used = search.total;
+        figures.total = build.rom.used;
+        figures.percent = search.share;
+        return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+std::string missing_note(const budget_rule& rule, const char* build) {
+  if (rule.what == budget_rule::subject::segment) {
+    return "no segment " + std::to_string(rule.segment) + " in the " + build +
+           " build";
+  }
+  return "no search \"" + rule.search + "\" in the " + build + " build";
+}
+
+}  // namespace
+
+std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
+                                      const build_snapshot* base,
+                                      const build_snapshot& now) {
+  std::vector<rule_result> results;
+  for (const budget_rule& rule : rules) {
+    rule_result result;
+    result.rule = rule;
+    result.value = kMissing;
+    usage_figures after;
+    if (rule.limit_kind == budget_rule::kind::growth && base == nullptr) {
+      result.outcome = rule_result::status::skipped;
+      result.note = "growth needs a base build";
+    } else if (!subject_figures(rule, now, after)) {
+      result.outcome = rule_result::status::broken;
+      result.note = missing_note(rule, "new");
+    } else if (rule.limit_kind == budget_rule::kind::max) {
+      result.value = rule.percent ? after.percent : after.used;
+      result.after = after.used;
+      if (rule.percent && after.total == 0) result.note = "the total is 0";
+    } else {
+      // A segment or search that the base build lacks grows from 0.
+      usage_figures before;
+      if (!subject_figures(rule, *base, before)) before = usage_figures();
+      result.before = before.used;
+      result.after = after.used;
+      const double change = after.used - before.used;
+      if (!rule.percent) {
+        result.value = change;
+      } else if (before.used != 0) {
+        result.value = change * 100.0 / before.used;
+      } else {
+        result.value =
+            change > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+      }
+    }
+    if (result.outcome == rule_result::status::ok &&
+        !(result.value <= rule.limit)) {
+      result.outcome = rule_result::status::broken;
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+std::size_t broken_rules(const std::vector<rule_result>& results) {
+  std::size_t broken = 0;
+  for (const rule_result& result : results) {
+    if (result.outcome == rule_result::status::broken) ++broken;
+  }
+  return broken;
+}
+
+}  // namespace morvek

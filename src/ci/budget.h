@@ -1,0 +1,73 @@
+#ifndef MORVEK_CI_BUDGET_H
+#define MORVEK_CI_BUDGET_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ci/snapshot.h"
+
+namespace morvek {
+
+// One line of a budget file:
+//   ROM max 90%              the ROM used is at most 90% of the ROM
+//   RAM max 0x6000           the RAM used is at most 0x6000 bytes
+//   SEGMENT 1 max 95%        program segment 1 is at most 95% used
+//   SEARCH ".text" max 40%   the search holds at most 40% of the ROM used
+//   SEARCH ".text" growth 2048
+//   ROM growth 1%            grows by at most 1% of the base build's bytes
+struct budget_rule {
+  enum class subject { ram, rom, segment, search };
+  enum class kind { max, growth };
+
+  std::size_t line = 0;  // from 1
+  std::string text;      // the rule as written, without its comment
+  subject what = subject::rom;
+  std::size_t segment = 0;
+  std::string search;  // the search's text, without its final blank
+  kind limit_kind = kind::max;
+  double limit = 0;  // bytes, or percent when `percent`
+  bool percent = false;
+};
+
+// Parses the text of a budget file. Blank lines and comments ("//" up to
+// the end of the line, outside a quoted search text) are skipped. False
+// with "LINE: expected ..." in `message` at the first malformed line.
+bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
+                  std::string& message);
+
+enum class budget_read { ok, unreadable, malformed };
+
+// Reads and parses the budget file at `path`; `message` names the file
+// (and the line) when the result is not ok.
+budget_read read_budget(const std::string& path,
+                        std::vector<budget_rule>& rules, std::string& message);
+
+struct rule_result {
+  enum class status { ok, broken, skipped };
+
+  budget_rule rule;
+  status outcome = status::ok;
+  // The figure held against the limit: bytes or percent as the rule's limit
+  // is (for growth, the change). Not a number when it does not exist.
+  double value = 0;
+  // Growth rules: the used bytes of the base and the new build.
+  double before = 0;
+  double after = 0;
+  // Why the rule could not be checked (a missing segment or search, no base
+  // build); empty otherwise.
+  std::string note;
+};
+
+// Checks every rule against `now`, growth rules against the change from
+// `base`. Without a base build growth rules are skipped.
+std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
+                                      const build_snapshot* base,
+                                      const build_snapshot& now);
+
+std::size_t broken_rules(const std::vector<rule_result>& results);
+
+}  // namespace morvek
+
+#endif

@@ -1,0 +1,194 @@
+#include "ci/comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace morvek {
+
+const char* section_change::kind() const {
+  if (!in_base) return "added";
+  if (!in_new) return "removed";
+  return after > before ? "grown" : "shrunk";
+}
+
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+figure_change both(std::string label, const usage_figures& before,
+                   const usage_figures& after) {
+  figure_change change;
+  change.label = std::move(label);
+  change.in_base = change.in_new = true;
+  change.before = before.used;
+  change.after = after.used;
+  change.percent_before = before.percent;
+  change.percent_after = after.percent;
+  return change;
+}
+
+std::vector<figure_change> compare_segments(const build_snapshot& base,
+                                            const build_snapshot& now) {
+  std::vector<figure_change> changes;
+  const std::size_t count = std::max(base.segments.size(), now.segments.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool in_base = i < base.segments.size();
+    const bool in_new = i < now.segments.size();
+    usage_figures absent;
+    absent.percent = kMissing;
+    figure_change change = both("segment " + std::to_string(i),
+                                in_base ? base.segments[i] : absent,
+                                in_new ? now.segments[i] : absent);
+    change.in_base = in_base;
+    change.in_new = in_new;
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::vector<figure_change> compare_searches(const build_snapshot& base,
+                                            const build_snapshot& now) {
+  // The k-th search of a text in one build pairs with the k-th of the same
+  // text in the other.
+  using key = std::pair<std::string, std::size_t>;
+  std::map<key, std::size_t> base_at;
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < base.searches.size(); ++i) {
+    base_at[{base.searches[i].text, seen[base.searches[i].text]++}] = i;
+  }
+  std::vector<bool> matched(base.searches.size(), false);
+  std::vector<figure_change> changes;
+  const auto add = [&changes](const search_figures* before,
+                              const search_figures* after) {
+    const search_figures& any = after != nullptr ? *after : *before;
+    figure_change change;
+    change.label = "search";
+    change.search = trimmed(any.text);
+    change.in_base = before != nullptr;
+    change.in_new = after != nullptr;
+    change.before = before != nullptr ? before->total : 0;
+    change.after = after != nullptr ? after->total : 0;
+    change.percent_before = before != nullptr ? before->share : kMissing;
+    change.percent_after = after != nullptr ? after->share : kMissing;
+    changes.push_back(std::move(change));
+  };
+  seen.clear();
+  for (const search_figures& search : now.searches) {
+    const auto found = base_at.find({search.text, seen[search.text]++});
+    if (found == base_at.end()) {
+      add(nullptr, &search);
+    } else {
+      matched[found->second] = true;
+      add(&base.searches[found->second], &search);
+    }
+  }
+  for (std::size_t i = 0; i < base.searches.size(); ++i) {
+    if (!matched[i]) add(&base.searches[i], nullptr);
+  }
+  return changes;
+}
+
+void count_change(const section_change& change, list_change& list) {
+  const double delta = change.delta();
+  list.delta += delta;
+  if (!change.in_base) {
+    list.added += delta;
+    ++list.added_count;
+  } else if (!change.in_new) {
+    list.removed += delta;
+    ++list.removed_count;
+  } else if (delta > 0) {
+    list.grown += delta;
+    ++list.grown_count;
+  } else {
+    list.shrunk += delta;
+    ++list.shrunk_count;
+  }
+}
+
+void compare_sections(const build_snapshot& base, const build_snapshot& now,
+                      build_comparison& comparison) {
+  using place = std::tuple<std::string, std::int64_t, std::string>;
+  using key = std::pair<place, std::size_t>;
+  const auto keys = [](const build_snapshot& build) {
+    std::map<place, std::size_t> seen;
+    std::vector<key> result;
+    for (const section_figures& section : build.sections) {
+      place where{section.list, section.area_index, section.name};
+      const std::size_t order = seen[where]++;
+      result.emplace_back(std::move(where), order);
+    }
+    return result;
+  };
+  const std::vector<key> base_keys = keys(base);
+  const std::vector<key> new_keys = keys(now);
+  std::map<key, std::size_t> base_at;
+  for (std::size_t i = 0; i < base_keys.size(); ++i) base_at[base_keys[i]] = i;
+
+  std::vector<bool> matched(base.sections.size(), false);
+  std::vector<section_change> changes;
+  const auto add = [&changes](const section_figures* before,
+                              const section_figures* after) {
+    const section_figures& any = after != nullptr ? *after : *before;
+    section_change change;
+    change.name = any.name;
+    change.list = any.list;
+    change.area_index = any.area_index;
+    change.in_base = before != nullptr;
+    change.in_new = after != nullptr;
+    change.before = before != nullptr ? before->bytes() : 0;
+    change.after = after != nullptr ? after->bytes() : 0;
+    if (!change.in_base || !change.in_new || change.delta() != 0) {
+      changes.push_back(std::move(change));
+    }
+  };
+  for (std::size_t i = 0; i < now.sections.size(); ++i) {
+    const auto found = base_at.find(new_keys[i]);
+    if (found == base_at.end()) {
+      add(nullptr, &now.sections[i]);
+    } else {
+      matched[found->second] = true;
+      add(&base.sections[found->second], &now.sections[i]);
+    }
+  }
+  for (std::size_t i = 0; i < base.sections.size(); ++i) {
+    if (!matched[i]) add(&base.sections[i], nullptr);
+  }
+
+  for (const section_change& change : changes) {
+    count_change(change, change.list == "program" ? comparison.program
+                                                  : comparison.memory);
+  }
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const section_change& a, const section_change& b) {
+                     return std::fabs(a.delta()) > std::fabs(b.delta());
+                   });
+  comparison.sections = std::move(changes);
+}
+
+}  // namespace
+
+build_comparison compare_builds(const build_snapshot& base,
+                                const build_snapshot& now) {
+  build_comparison comparison;
+  comparison.base_document = base.document;
+  comparison.new_document = now.document;
+  comparison.base_map = base.map;
+  comparison.new_map = now.map;
+  comparison.ram = both("RAM", base.ram, now.ram);
+  comparison.rom = both("ROM", base.rom, now.rom);
+  comparison.segments = compare_segments(base, now);
+  comparison.searches = compare_searches(base, now);
+  compare_sections(base, now, comparison);
+  return comparison;
+}
+
+}  // namespace morvek

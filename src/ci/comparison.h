@@ -1,0 +1,74 @@
+#ifndef MORVEK_CI_COMPARISON_H
+#define MORVEK_CI_COMPARISON_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ci/snapshot.h"
+
+namespace morvek {
+
+// One figure in both builds: RAM, ROM, a program segment or a search. A
+// figure absent from a build counts 0 bytes there, and its percent is not a
+// number.
+struct figure_change {
+  std::string label;   // "RAM", "ROM", "segment 1", "search"
+  std::string search;  // a search's text, without its final blank
+  bool in_base = false;
+  bool in_new = false;
+  double before = 0;  // used bytes
+  double after = 0;
+  double percent_before = 0;  // percent used; for a search its ROM share
+  double percent_after = 0;
+  double delta() const { return after - before; }
+  // Percentage points; not a number when either percent is.
+  double points() const { return percent_after - percent_before; }
+};
+
+// A placed section whose size differs between the builds, or that only one
+// of them has. Sections are told apart by list, area, name and, among
+// sections of the same name in one area, their order.
+struct section_change {
+  std::string name;
+  std::string list;  // "program" or "memory"
+  std::int64_t area_index = 0;
+  bool in_base = false;
+  bool in_new = false;
+  double before = 0;  // bytes (bit sections count an eighth per bit)
+  double after = 0;
+  double delta() const { return after - before; }
+  const char* kind() const;  // "grown", "shrunk", "added" or "removed"
+};
+
+// How the sections of one list add up to its change.
+struct list_change {
+  double delta = 0;
+  double grown = 0, shrunk = 0, added = 0, removed = 0;
+  std::size_t grown_count = 0, shrunk_count = 0, added_count = 0,
+              removed_count = 0;
+};
+
+struct build_comparison {
+  std::string base_document, new_document;
+  std::string base_map, new_map;
+  figure_change ram;
+  figure_change rom;
+  std::vector<figure_change> segments;  // by index
+  // The new build's searches in its order, then those only the base has.
+  // Searches are told apart by their text.
+  std::vector<figure_change> searches;
+  // Largest change first; equal changes in the new build's report order,
+  // removed sections after them in the base build's order.
+  std::vector<section_change> sections;
+  list_change program;  // explains the ROM change
+  list_change memory;   // explains the RAM change
+};
+
+build_comparison compare_builds(const build_snapshot& base,
+                                const build_snapshot& now);
+
+}  // namespace morvek
+
+#endif

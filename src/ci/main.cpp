@@ -1,0 +1,226 @@
+// morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
+// as JSON or CSV, with an audit of what the report leaves unexplained;
+// `compare` shows what changed between two exports; `check` holds one
+// export against a memory budget. Output goes to standard output, each
+// failure to the error stream as one line.
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "ci/analysis.h"
+#include "ci/budget.h"
+#include "ci/compare_output.h"
+#include "ci/comparison.h"
+#include "ci/export_document.h"
+#include "ci/snapshot.h"
+
+using namespace morvek;
+
+namespace {
+
+// The exit codes; the README lists them.
+constexpr int kOk = 0;
+constexpr int kBudgetBroken = 1;
+constexpr int kUsage = 2;
+constexpr int kInputUnusable = 3;
+constexpr int kBudgetMalformed = 4;
+constexpr int kOutputUnwritable = 5;
+
+int fail(int code, const std::string& message) {
+  std::cerr << "morvek-ci: " << message << std::endl;
+  return code;
+}
+
+// Writes `text` to `path`, or to standard output when `path` is empty.
+int write_output(const std::string& text, const std::string& path) {
+  if (path.empty()) {
+    std::cout << text << std::flush;
+    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  return file ? kOk : fail(kOutputUnwritable, "cannot write '" + path + "'");
+}
+
+struct export_options {
+  analysis_inputs inputs;
+  std::string format = "json";
+  std::string output;
+};
+
+int run_export(const export_options& options) {
+  analysis result;
+  std::string message;
+  if (!run_analysis(options.inputs, result, message)) {
+    return fail(kInputUnusable, message);
+  }
+  std::ostringstream text;
+  if (options.format == "csv") {
+    write_csv(result, text);
+  } else {
+    text << document_text(export_document(result));
+  }
+  return write_output(text.str(), options.output);
+}
+
+struct compare_options {
+  std::string base;
+  std::string now;
+  std::string format = "text";
+  std::string budget;
+};
+
+// The format that --format names (its values are checked when parsed).
+report_format format_named(const std::string& name) {
+  if (name == "markdown") return report_format::markdown;
+  if (name == "json") return report_format::json;
+  return report_format::text;
+}
+
+// Reads the budget file at `path` and checks its rules against `now` (and
+// `base`); the exit code of a failure, else kOk.
+int check_budget_file(const std::string& path, const build_snapshot* base,
+                      const build_snapshot& now, budget_outcome& budget) {
+  budget.file = path;
+  std::vector<budget_rule> rules;
+  std::string message;
+  switch (read_budget(path, rules, message)) {
+    case budget_read::ok:
+      budget.results = check_budget(rules, base, now);
+      return kOk;
+    case budget_read::unreadable:
+      return fail(kInputUnusable, message);
+    case budget_read::malformed:
+      return fail(kBudgetMalformed, message);
+  }
+  return kInputUnusable;
+}
+
+// Writes the report; a broken rule makes the exit code.
+int finish(const std::ostringstream& text, const budget_outcome& budget) {
+  const int code = write_output(text.str(), std::string());
+  if (code != kOk) return code;
+  return broken_rules(budget.results) == 0 ? kOk : kBudgetBroken;
+}
+
+int run_compare(const compare_options& options) {
+  build_snapshot base;
+  build_snapshot now;
+  std::string message;
+  if (!read_snapshot(options.base, base, message) ||
+      !read_snapshot(options.now, now, message)) {
+    return fail(kInputUnusable, message);
+  }
+  budget_outcome budget;
+  const bool has_budget = !options.budget.empty();
+  if (has_budget) {
+    const int code = check_budget_file(options.budget, &base, now, budget);
+    if (code != kOk) return code;
+  }
+  std::ostringstream text;
+  print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
+                   format_named(options.format), text);
+  return finish(text, budget);
+}
+
+int run_check(const compare_options& options) {
+  build_snapshot build;
+  std::string message;
+  if (!read_snapshot(options.now, build, message)) {
+    return fail(kInputUnusable, message);
+  }
+  budget_outcome budget;
+  const int code = check_budget_file(options.budget, nullptr, build, budget);
+  if (code != kOk) return code;
+  std::ostringstream text;
+  print_check(build, budget, format_named(options.format), text);
+  return finish(text, budget);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  CLI::App app{
+      "Morvek's memory analysis for CI: machine-readable reports, build "
+      "comparisons and memory budgets.",
+      "morvek-ci"};
+  app.set_version_flag("--version", "morvek-ci " MORVEK_CI_VERSION);
+  app.require_subcommand(1);
+  app.footer(
+      "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
+      "2 wrong command line, 3 an input cannot be found or used, 4 the budget "
+      "file is malformed, 5 the output cannot be written.");
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return std::string("morvek-ci: ") + error.what() +
+           " (see morvek-ci --help)\n";
+  });
+
+  export_options exported;
+  CLI::App* export_command = app.add_subcommand(
+      "export",
+      "Analyze a map as Morvek does and write the result as JSON or CSV");
+  export_command
+      ->add_option("TYPE", exported.inputs.type,
+                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
+      ->required();
+  export_command
+      ->add_option("MEMDEF", exported.inputs.definition_path,
+                   "memory definition file")
+      ->required();
+  export_command->add_option("MAP", exported.inputs.map_path, "linker map file")
+      ->required();
+  export_command->add_option("EEP", exported.inputs.eep_path,
+                             "EEPROM project source file (optional)");
+  export_command
+      ->add_option("--format", exported.format, "json (default) or csv")
+      ->check(CLI::IsMember({"json", "csv"}));
+  export_command
+      ->add_option("--output", exported.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+
+  compare_options compared;
+  CLI::App* compare_command = app.add_subcommand(
+      "compare", "Show what changed between two exported builds");
+  compare_command->add_option("BASE", compared.base, "export of the base build")
+      ->required();
+  compare_command->add_option("NEW", compared.now, "export of the new build")
+      ->required();
+  compare_command
+      ->add_option("--format", compared.format,
+                   "text (default), markdown or json")
+      ->check(CLI::IsMember({"text", "markdown", "json"}));
+  compare_command
+      ->add_option("--budget", compared.budget,
+                   "check the rules of this budget file")
+      ->option_text("FILE");
+
+  compare_options checked;
+  CLI::App* check_command = app.add_subcommand(
+      "check", "Check one exported build against a memory budget");
+  check_command->add_option("NEW", checked.now, "export of the build")
+      ->required();
+  check_command->add_option("--budget", checked.budget, "budget file")
+      ->option_text("FILE")
+      ->required();
+  check_command
+      ->add_option("--format", checked.format,
+                   "text (default), markdown or json")
+      ->check(CLI::IsMember({"text", "markdown", "json"}));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end here too, with code 0.
+    return app.exit(error) == 0 ? kOk : kUsage;
+  }
+
+  if (export_command->parsed()) return run_export(exported);
+  if (compare_command->parsed()) return run_compare(compared);
+  return run_check(checked);
+}

@@ -1,0 +1,197 @@
+#include "ci/snapshot.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "ci/export_document.h"
+
+namespace morvek {
+
+using json = nlohmann::json;
+
+namespace {
+
+// Reads the fields of a document without exceptions: each accessor checks
+// the kind first and records the first field that is wrong.
+class field_reader {
+ public:
+  explicit field_reader(std::string& message) : message_(message) {}
+
+  bool ok() const { return message_.empty(); }
+
+  const json* member(const json& object, const char* key,
+                     const std::string& where) {
+    if (!ok()) return nullptr;
+    if (object.is_object()) {
+      const auto found = object.find(key);
+      if (found != object.end()) return &*found;
+    }
+    fail(where, key, "is missing");
+    return nullptr;
+  }
+
+  const json* array(const json& object, const char* key,
+                    const std::string& where) {
+    const json* value = member(object, key, where);
+    if (value != nullptr && !value->is_array()) {
+      fail(where, key, "is not an array");
+      return nullptr;
+    }
+    return value;
+  }
+
+  const json* object(const json& parent, const char* key,
+                     const std::string& where) {
+    const json* value = member(parent, key, where);
+    if (value != nullptr && !value->is_object()) {
+      fail(where, key, "is not an object");
+      return nullptr;
+    }
+    return value;
+  }
+
+  double number(const json& object, const char* key, const std::string& where,
+                bool null_allowed = false) {
+    const json* value = member(object, key, where);
+    if (value == nullptr) return 0;
+    if (value->is_number()) return value->get<double>();
+    if (null_allowed && value->is_null()) {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    fail(where, key, "is not a number");
+    return 0;
+  }
+
+  std::int64_t integer(const json& object, const char* key,
+                       const std::string& where) {
+    const json* value = member(object, key, where);
+    if (value == nullptr) return 0;
+    if (value->is_number_integer()) return value->get<std::int64_t>();
+    fail(where, key, "is not an integer");
+    return 0;
+  }
+
+  std::string text(const json& object, const char* key,
+                   const std::string& where) {
+    const json* value = member(object, key, where);
+    if (value == nullptr) return std::string();
+    if (value->is_string()) return value->get<std::string>();
+    fail(where, key, "is not a string");
+    return std::string();
+  }
+
+ private:
+  void fail(const std::string& where, const char* key, const char* what) {
+    if (!ok()) return;
+    message_ = "'" + (where.empty() ? std::string(key) : where + "." + key) +
+               "' " + what;
+  }
+  std::string& message_;
+};
+
+usage_figures usage(field_reader& reader, const json& object,
+                    const std::string& where) {
+  usage_figures figures;
+  figures.total = reader.number(object, "total", where);
+  figures.used = reader.number(object, "used", where);
+  figures.percent = reader.number(object, "percent", where, true);
+  return figures;
+}
+
+std::string indexed(const char* list, std::size_t i) {
+  return std::string(list) + "[" + std::to_string(i) + "]";
+}
+
+}  // namespace
+
+bool snapshot_from_document(const json& document, build_snapshot& snapshot,
+                            std::string& message) {
+  message.clear();
+  if (!document.is_object()) {
+    message = "not an export document (no JSON object)";
+    return false;
+  }
+  const auto schema = document.find("schema");
+  if (schema == document.end() || !schema->is_number_integer() ||
+      schema->get<std::int64_t>() != kExportSchema) {
+    message =
+        "not an export document of schema " + std::to_string(kExportSchema);
+    return false;
+  }
+
+  field_reader reader(message);
+  if (const json* inputs = reader.object(document, "inputs", "")) {
+    snapshot.type = reader.text(*inputs, "type", "inputs");
+    snapshot.map = reader.text(*inputs, "map", "inputs");
+  }
+  if (const json* ram = reader.object(document, "ram", "")) {
+    snapshot.ram = usage(reader, *ram, "ram");
+  }
+  if (const json* rom = reader.object(document, "rom", "")) {
+    snapshot.rom = usage(reader, *rom, "rom");
+  }
+  if (const json* segments = reader.array(document, "segments", "")) {
+    for (std::size_t i = 0; i < segments->size() && reader.ok(); ++i) {
+      snapshot.segments.push_back(
+          usage(reader, (*segments)[i], indexed("segments", i)));
+    }
+  }
+  if (const json* searches = reader.array(document, "searches", "")) {
+    for (std::size_t i = 0; i < searches->size() && reader.ok(); ++i) {
+      const json& entry = (*searches)[i];
+      const std::string where = indexed("searches", i);
+      search_figures search;
+      search.text = reader.text(entry, "text", where);
+      search.total = reader.number(entry, "total", where);
+      search.share = reader.number(entry, "share", where, true);
+      snapshot.searches.push_back(std::move(search));
+    }
+  }
+  if (const json* sections = reader.array(document, "sections", "")) {
+    for (std::size_t i = 0; i < sections->size() && reader.ok(); ++i) {
+      const json& entry = (*sections)[i];
+      const std::string where = indexed("sections", i);
+      section_figures section;
+      section.name = reader.text(entry, "name", where);
+      section.list = reader.text(entry, "list", where);
+      if (reader.ok() && section.list != "program" &&
+          section.list != "memory") {
+        message = "'" + where + ".list' is neither program nor memory";
+      }
+      section.area_index = reader.integer(entry, "area_index", where);
+      section.size = reader.number(entry, "size", where);
+      section.bits = reader.number(entry, "bit_flag", where) == 1;
+      snapshot.sections.push_back(std::move(section));
+    }
+  }
+  return reader.ok();
+}
+
+bool read_snapshot(const std::string& path, build_snapshot& snapshot,
+                   std::string& message) {
+  snapshot = build_snapshot();
+  snapshot.document = path;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    message = "cannot read '" + path + "'";
+    return false;
+  }
+  // An empty file inserts nothing, which marks `text` failed: the parse
+  // below then finds no document.
+  std::ostringstream text;
+  text << file.rdbuf();
+  const json document = json::parse(text.str(), nullptr, false);
+  if (document.is_discarded()) {
+    message = "'" + path + "' is no JSON document";
+    return false;
+  }
+  if (!snapshot_from_document(document, snapshot, message)) {
+    message = "'" + path + "': " + message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace morvek

@@ -1,0 +1,60 @@
+#ifndef MORVEK_CI_SNAPSHOT_H
+#define MORVEK_CI_SNAPSHOT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace morvek {
+
+// Used and total bytes of RAM, ROM or one program segment, and the percent
+// the report prints (not a number where the document has null).
+struct usage_figures {
+  double total = 0;
+  double used = 0;
+  double percent = 0;
+};
+
+struct search_figures {
+  std::string text;
+  double total = 0;
+  double share = 0;  // of ROM used; not a number where the document has null
+};
+
+struct section_figures {
+  std::string name;
+  std::string list;  // "program" or "memory"
+  std::int64_t area_index = 0;
+  double size = 0;  // as the map gives it: bits when bit_flag is 1
+  bool bits = false;
+  double bytes() const { return bits ? size / 8 : size; }
+};
+
+// What compare and check read from an export document.
+struct build_snapshot {
+  std::string document;  // the path it was read from
+  std::string type;
+  std::string map;
+  usage_figures ram;
+  usage_figures rom;
+  std::vector<usage_figures> segments;  // by index
+  std::vector<search_figures> searches;
+  std::vector<section_figures> sections;  // placed sections, report order
+};
+
+// Fills `snapshot` from an export document of schema 1. False with a
+// one-line `message` naming the first field that is missing or of the wrong
+// kind.
+bool snapshot_from_document(const nlohmann::json& document,
+                            build_snapshot& snapshot, std::string& message);
+
+// Reads the export document at `path`. False with a one-line `message`
+// naming the file when it cannot be read, is no JSON or no export document.
+bool read_snapshot(const std::string& path, build_snapshot& snapshot,
+                   std::string& message);
+
+}  // namespace morvek
+
+#endif

@@ -1,0 +1,97 @@
+# Runs one golden case of morvek-ci; see CMakeLists.txt beside this file.
+# A case folder holds:
+#   args             the arguments after the program name, one per line
+#   pre1.args, ...   runs before it, in name order, that must succeed (for
+#                    example the exports that a compare reads)
+#   expected_stdout  standard output, byte for byte
+#   expected_stderr  the error stream, byte for byte (when absent: empty)
+#   expected_exit    the exit status
+#   expected_files/  files the run must write, each compared byte for byte
+#   expected_stdout_regex  instead of expected_stdout: a pattern for it
+# plus its input files. The case runs in a scratch copy of its folder, with
+# the shipped examples in examples/ and the shared inputs of these cases in
+# inputs/.
+cmake_minimum_required(VERSION 3.20)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY ${EXAMPLES_DIR}/ DESTINATION ${WORK_DIR}/examples)
+file(COPY ${INPUTS_DIR}/ DESTINATION ${WORK_DIR}/inputs)
+file(GLOB inputs LIST_DIRECTORIES true ${CASE_DIR}/*)
+foreach(input ${inputs})
+  get_filename_component(input_name ${input} NAME)
+  if(NOT input_name MATCHES "^(args|pre[0-9]+\\.args|expected_.*)$")
+    file(COPY ${input} DESTINATION ${WORK_DIR})
+  endif()
+endforeach()
+
+file(GLOB pre_runs ${CASE_DIR}/pre*.args)
+list(SORT pre_runs)
+foreach(pre_run ${pre_runs})
+  file(STRINGS ${pre_run} pre_arguments)
+  execute_process(
+    COMMAND ${EXE} ${pre_arguments}
+    WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE pre_code
+    ERROR_VARIABLE pre_errors)
+  if(NOT pre_code EQUAL 0)
+    message(FATAL_ERROR "${pre_run} failed (${pre_code}): ${pre_errors}")
+  endif()
+endforeach()
+
+file(STRINGS ${CASE_DIR}/args arguments)
+execute_process(
+  COMMAND ${EXE} ${arguments}
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE exit_code
+  OUTPUT_VARIABLE actual_stdout
+  ERROR_VARIABLE actual_stderr)
+
+set(failures "")
+set(expected_stdout "")
+if(EXISTS ${CASE_DIR}/expected_stdout)
+  file(READ ${CASE_DIR}/expected_stdout expected_stdout)
+endif()
+if(EXISTS ${CASE_DIR}/expected_stdout_regex)
+  file(READ ${CASE_DIR}/expected_stdout_regex stdout_regex)
+  string(STRIP "${stdout_regex}" stdout_regex)
+  if(NOT actual_stdout MATCHES "${stdout_regex}")
+    string(APPEND failures "standard output does not match ${stdout_regex}:\n${actual_stdout}\n")
+  endif()
+elseif(NOT actual_stdout STREQUAL expected_stdout)
+  file(WRITE ${WORK_DIR}/actual_stdout "${actual_stdout}")
+  string(APPEND failures "standard output differs: diff ${CASE_DIR}/expected_stdout ${WORK_DIR}/actual_stdout\n")
+endif()
+
+set(expected_stderr "")
+if(EXISTS ${CASE_DIR}/expected_stderr)
+  file(READ ${CASE_DIR}/expected_stderr expected_stderr)
+endif()
+if(NOT actual_stderr STREQUAL expected_stderr)
+  file(WRITE ${WORK_DIR}/actual_stderr "${actual_stderr}")
+  string(APPEND failures "the error stream differs: diff ${CASE_DIR}/expected_stderr ${WORK_DIR}/actual_stderr\n")
+endif()
+
+file(READ ${CASE_DIR}/expected_exit expected_exit)
+string(STRIP "${expected_exit}" expected_exit)
+if(NOT exit_code STREQUAL expected_exit)
+  string(APPEND failures "exit status ${exit_code}, expected ${expected_exit}\n")
+endif()
+
+file(GLOB expected_files ${CASE_DIR}/expected_files/*)
+foreach(expected_file ${expected_files})
+  get_filename_component(file_name ${expected_file} NAME)
+  if(NOT EXISTS ${WORK_DIR}/${file_name})
+    string(APPEND failures "${file_name} was not written\n")
+  else()
+    file(READ ${expected_file} expected_content)
+    file(READ ${WORK_DIR}/${file_name} actual_content)
+    if(NOT actual_content STREQUAL expected_content)
+      string(APPEND failures "${file_name} differs: diff ${expected_file} ${WORK_DIR}/${file_name}\n")
+    endif()
+  endif()
+endforeach()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
