@@ -1,12 +1,54 @@
 #include "mapfile/section_list.h"
 
+#include <algorithm>
+
 namespace morvek {
 
 void section_list::insert_by_address(const map_section& section) {
-  const auto next = first_at_.lower_bound(section.address);
-  const auto position =
-      next == first_at_.end() ? sections_.end() : next->second;
-  first_at_[section.address] = sections_.insert(position, section);
+  sections_.push_back(section);
+}
+
+section_list::const_iterator section_list::begin() const {
+  arrange();
+  return sections_.cbegin();
+}
+
+section_list::const_iterator section_list::end() const {
+  arrange();
+  return sections_.cend();
+}
+
+namespace {
+
+// Reverses every run of equal addresses in [first, last).
+void reverse_equal_runs(std::vector<map_section>::iterator first,
+                        std::vector<map_section>::iterator last) {
+  while (first != last) {
+    const std::uint32_t address = first->address;
+    const auto run_end = std::find_if(first, last, [&](const map_section& s) {
+      return s.address != address;
+    });
+    std::reverse(first, run_end);
+    first = run_end;
+  }
+}
+
+}  // namespace
+
+void section_list::arrange() const {
+  if (arranged_count_ == sections_.size()) return;
+  const auto arranged_end =
+      sections_.begin() + static_cast<std::ptrdiff_t>(arranged_count_);
+  // Back to insertion order among equal addresses, then sorted by address
+  // (a stable sort keeps that order), then each run of equal addresses
+  // reversed: the section inserted last stands first.
+  reverse_equal_runs(sections_.begin(), arranged_end);
+  std::stable_sort(sections_.begin(), sections_.end(),
+                   [](const map_section& a, const map_section& b) {
+                     return a.address < b.address;
+                   });
+  reverse_equal_runs(sections_.begin(), sections_.end());
+  arranged_count_ = sections_.size();
 }
 
 }  // namespace morvek
