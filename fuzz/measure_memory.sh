@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures the peak resident memory of the tool on generated section-header
 # listings of growing size: an objdump-style section table followed by a
-# large nm-style symbol table (with the Zild stack symbols at its end). The
+# large nm-style symbol table (with the Zild stack symbols at its end, so
+# that a 4096-byte stack in RAM shows the file was read to its end). The
 # peak must stay flat as the file grows: the readers keep only the sections
 # they take, never the file. Uses /usr/bin/time -v (package "time").
 #
 #   fuzz/measure_memory.sh MORVEK_EXE [SIZE_MB...]     (default: 10 1024)
 #
+# SHOW_REPORT=1 prints the report of each run as well.
 # The listings are written to a temporary directory and removed at the end.
 set -euo pipefail
 exe="$(cd "$(dirname "${1:?usage: measure_memory.sh MORVEK_EXE [SIZE_MB...]}")" && pwd)/$(basename "$1")"
@@ -19,6 +21,7 @@ cat >"$dir/def.txt" <<'TEXT'
 PROGRAM 0 40000
 PROGRAM 40000 40000
 MEMORY 2DF0000 10000
+MEMORY FEDF0000 10000
 EXTERN 7F000 800
 SEARCH .text
 SEARCH |data |bss
@@ -58,7 +61,7 @@ for size in $sizes; do
     rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time.txt")
     secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$dir/time.txt")
     printf '%-10s %-22s %12s %16s %10s\n' "${size}MB" "$type" "$bytes" "$rss" "$secs"
+    if [ -n "${SHOW_REPORT:-}" ]; then cat "$dir/out.txt"; fi
   done
-  if [ -n "${SHOW_REPORT:-}" ]; then cat "$dir/out.txt"; fi
   rm -f "$map"
 done
