@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 #include "fuzz_support.h"
 #include "mapfile/c_map_file_altium.h"
 

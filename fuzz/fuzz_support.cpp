@@ -7,7 +7,8 @@
 #include <ostream>
 #include <streambuf>
 
-#include "app/report_printer.h"
+#include "report/amb_file.h"
+#include "report/report_printer.h"
 
 namespace morvek_fuzz {
 
@@ -134,7 +135,11 @@ void compute_and_print(morvek::memory_report& report) {
   morvek::compute_figures(report);
   null_buffer buffer;
   std::ostream out(&buffer);
-  morvek::print_memory_report(report, scratch().map_path_for_report, out);
+  morvek::amb_file_outcome amb_file;
+  amb_file.path = morvek::amb_path_for(scratch().map_path_for_report);
+  amb_file.written =
+      morvek::write_amb_file(report.ambiguities, amb_file.path);
+  morvek::print_memory_report(report, amb_file, out);
 }
 
 void check_placement(const morvek::c_memory_def& definition,

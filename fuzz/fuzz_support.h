@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/memory_report.h"
 #include "mapfile/section_list.h"
 #include "memdef/c_memory_def.h"
+#include "report/memory_report.h"
 
 namespace morvek_fuzz {
 

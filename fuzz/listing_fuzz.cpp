@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 #include "fuzz_support.h"
 #include "mapfile/c_map_file_elxr.h"
 #include "mapfile/c_map_file_elxr_zild.h"

@@ -1,8 +1,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/memory_report.h"
-#include "app/path_check.h"
+#include "report/memory_report.h"
+#include "common/path_check.h"
 #include "app/version_banner.h"
 #include "eep/eep_report.h"
 

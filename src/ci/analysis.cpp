@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/path_check.h"
+#include "common/path_check.h"
 
 namespace morvek {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 #include "eep/c_eep_file.h"
 #include "mapfile/section_audit.h"
 

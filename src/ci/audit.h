@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 #include "mapfile/section_audit.h"
 #include "memdef/c_memory_def.h"
 

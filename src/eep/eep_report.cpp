@@ -1,6 +1,6 @@
 #include "eep/eep_report.h"
 
-#include "app/report_printer.h"
+#include "common/pct_used.h"
 
 namespace morvek {
 

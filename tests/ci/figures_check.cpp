@@ -16,8 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/memory_report.h"
-#include "app/report_printer.h"
+#include "report/memory_report.h"
+#include "report/amb_file.h"
+#include "report/report_printer.h"
 #include "eep/eep_report.h"
 
 using json = nlohmann::json;
@@ -181,8 +182,14 @@ int main(int argc, char* argv[]) {
   try {
     rebuild_report(document, report);
     if (document["status"] == "ok") {
-      print_memory_report(report, document["inputs"]["map"].get<std::string>(),
-                          rebuilt);
+      // The file Morvek writes, where it writes it.
+      amb_file_outcome amb_file;
+      amb_file.path =
+          amb_path_for(document["inputs"]["map"].get<std::string>());
+      if (!report.ambiguities.empty()) {
+        amb_file.written = write_amb_file(report.ambiguities, amb_file.path);
+      }
+      print_memory_report(report, amb_file, rebuilt);
     } else if (document["status"] != "no_sections") {
       fail("status is " + document["status"].dump());
     }

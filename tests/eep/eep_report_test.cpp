@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/report_printer.h"
+#include "common/pct_used.h"
 #include "test_util.h"
 
 namespace morvek {

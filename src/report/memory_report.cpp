@@ -1,10 +1,11 @@
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 
 #include <memory>
 #include <unordered_map>
 
-#include "app/report_printer.h"
 #include "mapfile/map_reader_factory.h"
+#include "report/amb_file.h"
+#include "report/report_printer.h"
 
 namespace morvek {
 
@@ -109,9 +110,15 @@ bool run_memory_report(const std::string& map_path,
                        const std::string& type, std::ostream& out) {
   memory_report report;
   switch (compute_memory_report(map_path, definition_path, type, report)) {
-    case report_status::ok:
-      print_memory_report(report, map_path, out);
+    case report_status::ok: {
+      amb_file_outcome amb_file;
+      amb_file.path = amb_path_for(map_path);
+      if (!report.ambiguities.empty()) {
+        amb_file.written = write_amb_file(report.ambiguities, amb_file.path);
+      }
+      print_memory_report(report, amb_file, out);
       return true;
+    }
     case report_status::no_sections:
       return true;
     case report_status::no_definition_name:

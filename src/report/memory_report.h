@@ -1,5 +1,5 @@
-#ifndef MORVEK_APP_MEMORY_REPORT_H
-#define MORVEK_APP_MEMORY_REPORT_H
+#ifndef MORVEK_REPORT_MEMORY_REPORT_H
+#define MORVEK_REPORT_MEMORY_REPORT_H
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "app/path_check.h"
+#include "common/path_check.h"
 
 namespace morvek {
 

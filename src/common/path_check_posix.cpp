@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "app/path_check.h"
+#include "common/path_check.h"
 
 namespace morvek {
 

@@ -1,7 +1,7 @@
 #include <shlwapi.h>
 #include <windows.h>
 
-#include "app/path_check.h"
+#include "common/path_check.h"
 
 namespace morvek {
 

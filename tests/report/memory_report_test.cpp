@@ -1,11 +1,13 @@
-#include "app/memory_report.h"
+#include "report/memory_report.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "app/report_printer.h"
+#include "common/pct_used.h"
+#include "report/amb_file.h"
+#include "report/report_printer.h"
 #include "test_util.h"
 
 namespace morvek {
@@ -33,9 +35,16 @@ map_section section(const char* name, std::uint32_t address, std::uint32_t size,
   return s;
 }
 
+// The report as run_memory_report prints it: Morvek.amb is written first,
+// and the report says where and whether.
 std::string printed(const memory_report& report, const std::string& map_path) {
+  amb_file_outcome amb_file;
+  amb_file.path = amb_path_for(map_path);
+  if (!report.ambiguities.empty()) {
+    amb_file.written = write_amb_file(report.ambiguities, amb_file.path);
+  }
   std::ostringstream out;
-  print_memory_report(report, map_path, out);
+  print_memory_report(report, amb_file, out);
   return out.str();
 }
 
@@ -177,7 +186,7 @@ TEST_F(FullReport, KeepsStreamFlagsButLeavesPrecisionZero) {
   std::ostringstream out;
   out.setf(std::ios::left | std::ios::scientific);
   const auto flags = out.flags();
-  print_memory_report(report, "no-such-dir/\\app.map", out);
+  print_memory_report(report, {"no-such-dir/\\Morvek.amb", false}, out);
   EXPECT_EQ(out.flags(), flags);
   EXPECT_EQ(out.precision(), 0);
 }

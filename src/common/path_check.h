@@ -1,5 +1,5 @@
-#ifndef MORVEK_APP_PATH_CHECK_H
-#define MORVEK_APP_PATH_CHECK_H
+#ifndef MORVEK_COMMON_PATH_CHECK_H
+#define MORVEK_COMMON_PATH_CHECK_H
 
 #include <string>
 

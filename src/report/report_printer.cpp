@@ -1,38 +1,12 @@
-#include "app/report_printer.h"
+#include "report/report_printer.h"
 
-#include <fstream>
 #include <iomanip>
-#include <sstream>
+
+#include "common/pct_used.h"
 
 namespace morvek {
 
-std::string format_pct_used(double percent) {
-  std::ostringstream text;
-  text << "Pct Used: " << std::fixed << std::setprecision(1) << std::right
-       << std::setw(5) << percent << "%";
-  return text.str();
-}
-
-std::string amb_path_for(const std::string& map_path) {
-  const std::size_t last = map_path.rfind('\\');
-  const std::string dir =
-      last == std::string::npos ? std::string() : map_path.substr(0, last + 1);
-  return dir + "Morvek.amb";
-}
-
 namespace {
-
-// Writes one line per ambiguity; false when the file cannot be written.
-bool write_amb_file(const memory_report& report, const std::string& path) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file) return false;
-  for (const search_claim& entry : report.ambiguities) {
-    file << entry.name << ": Found in [ " << entry.search_text << "] and in [ "
-         << entry.other_text << "]\n";
-  }
-  file.close();
-  return !file.fail();
-}
 
 void print_block(std::ostream& out, const char* title, std::uint32_t total,
                  double percent, double free, double used) {
@@ -47,7 +21,7 @@ void print_block(std::ostream& out, const char* title, std::uint32_t total,
 }  // namespace
 
 void print_memory_report(const memory_report& report,
-                         const std::string& map_path, std::ostream& out) {
+                         const amb_file_outcome& amb_file, std::ostream& out) {
   const std::ios::fmtflags saved_flags = out.flags();
   out << "************************************" << std::endl;
   out << "*       Morvek Memory Report       *" << std::endl;
@@ -90,15 +64,15 @@ void print_memory_report(const memory_report& report,
         << "%" << std::endl;
     out << std::endl;
     if (!report.ambiguities.empty()) {
-      const std::string amb_path = amb_path_for(map_path);
-      const bool written = write_amb_file(report, amb_path);
       out << "Warning: Ambiguous search with " << report.ambiguous_bytes
           << " = " << report.share(report.ambiguous_bytes)
           << "% found and removed from multiple counting. See ambiguous search "
              "result file in "
-          << amb_path << "." << std::endl;
-      if (!written)
-        out << "Morvek:\tCould not write " << amb_path << "." << std::endl;
+          << amb_file.path << "." << std::endl;
+      if (!amb_file.written) {
+        out << "Morvek:\tCould not write " << amb_file.path << "."
+            << std::endl;
+      }
       out << std::endl;
     }
   }
