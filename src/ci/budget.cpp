@@ -16,15 +16,14 @@
 #include <limits>
 #include <sstream>
 
+#include "common/char_class.h"
+
 namespace morvek {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_xdigit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// Lines are split at line feeds only: a CR before one is a blank too.
+bool is_rule_blank(char c) { return is_blank(c) || c == '\r'; }
 
 // The line up to "//" outside quotes, without blanks at either end.
 std::string_view rule_text(std::string_view line) {
@@ -38,8 +37,8 @@ std::string_view rule_text(std::string_view line) {
     }
   }
   line = line.substr(0, end);
-  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  while (!line.empty() && is_rule_blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && is_rule_blank(line.back())) line.remove_suffix(1);
   return line;
 }
 
@@ -53,7 +52,7 @@ struct word {
 bool split_words(std::string_view rule, std::vector<word>& words) {
   std::size_t i = 0;
   while (i < rule.size()) {
-    if (is_blank(rule[i])) {
+    if (is_rule_blank(rule[i])) {
       ++i;
       continue;
     }
@@ -65,7 +64,7 @@ bool split_words(std::string_view rule, std::vector<word>& words) {
       continue;
     }
     const std::size_t begin = i;
-    while (i < rule.size() && !is_blank(rule[i]) && rule[i] != '"') ++i;
+    while (i < rule.size() && !is_rule_blank(rule[i]) && rule[i] != '"') ++i;
     words.push_back({rule.substr(begin, i - begin), false});
   }
   return true;
@@ -81,9 +80,7 @@ bool parse_bytes(std::string_view text, double& value) {
   std::uint64_t number = 0;
   for (const char c : text) {
     if (!(hex ? is_xdigit(c) : is_digit(c))) return false;
-    const std::uint64_t digit =
-        is_digit(c) ? static_cast<std::uint64_t>(c - '0')
-                    : static_cast<std::uint64_t>((c | 0x20) - 'a' + 10);
+    const auto digit = static_cast<std::uint64_t>(xdigit_value(c));
     number = number * base + digit;
     if (number > 0xFFFFFFFFu) return false;
   }
@@ -152,7 +149,7 @@ bool parse_rule(std::string_view text, budget_rule& rule,
       return false;
     }
     std::string_view trimmed = search.text;
-    while (!trimmed.empty() && is_blank(trimmed.back()))
+    while (!trimmed.empty() && is_rule_blank(trimmed.back()))
       trimmed.remove_suffix(1);
     rule.search = std::string(trimmed);
   } else {

@@ -1,22 +1,8 @@
 #include "common/hex_number.h"
 
+#include "common/char_class.h"
+
 namespace morvek {
-
-namespace {
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 hex_number read_hex(std::string_view text) {
   hex_number result;
@@ -30,12 +16,12 @@ hex_number read_hex(std::string_view text) {
   // "0x" counts as a prefix only when a digit follows; "0xg" reads as 0.
   if (pos + 2 < text.size() && text[pos] == '0' &&
       (text[pos + 1] == 'x' || text[pos + 1] == 'X') &&
-      digit_value(text[pos + 2]) >= 0) {
+      xdigit_value(text[pos + 2]) >= 0) {
     pos += 2;
   }
   std::uint64_t value = 0;
   while (pos < text.size()) {
-    const int digit = digit_value(text[pos]);
+    const int digit = xdigit_value(text[pos]);
     if (digit < 0) break;
     result.has_digits = true;
     if (!result.overflow) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/char_class.h"
+
 // The patterns are matched without a regular-expression engine. A
 // backtracking engine takes time quadratic in the length of some lines (a
 // long run of blanks before a final CR) and recurses once per character.
@@ -31,14 +33,6 @@ constexpr const char* kColumnsPiece =
 constexpr const char* kFreeNamePiece =
     "\\[{0,1}\\.{0,1}([a-zA-Z0-9_\\.]+)\\]{0,1}";
 
-// [[:space:]] of the C locale.
-bool is_space(char c) { return (c == ' ') | ((c >= '\t') & (c <= '\r')); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_xdigit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool is_lower_xdigit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 // The "." of ECMAScript.
 bool is_any(char c) { return c != '\n' && c != '\r'; }
 bool is_name_char(char c) {

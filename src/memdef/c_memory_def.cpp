@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/char_class.h"
 #include "common/hex_number.h"
 #include "common/line_reader.h"
 
@@ -34,18 +35,13 @@ std::string_view cut_comment(std::string_view line) {
   return line;
 }
 
-bool is_term_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 std::vector<std::string> split_terms(std::string_view fields) {
   std::vector<std::string> terms;
   std::size_t pos = 0;
   while (pos < fields.size()) {
-    while (pos < fields.size() && is_term_space(fields[pos])) ++pos;
+    while (pos < fields.size() && is_space(fields[pos])) ++pos;
     const std::size_t begin = pos;
-    while (pos < fields.size() && !is_term_space(fields[pos])) ++pos;
+    while (pos < fields.size() && !is_space(fields[pos])) ++pos;
     if (pos > begin) terms.emplace_back(fields.substr(begin, pos - begin));
   }
   return terms;
