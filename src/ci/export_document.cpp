@@ -272,8 +272,6 @@ std::string document_text(const json& document) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-namespace {
-
 void csv_field(std::ostream& out, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out << text;
@@ -286,6 +284,8 @@ void csv_field(std::ostream& out, const std::string& text) {
   }
   out << '"';
 }
+
+namespace {
 
 void csv_row(std::ostream& out, const map_section& section, const char* list,
              const std::string& segment, const std::string& claim,

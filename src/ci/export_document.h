@@ -31,6 +31,10 @@ nlohmann::ordered_json export_document(const analysis& result);
 // replaced, and a final line end.
 std::string document_text(const nlohmann::ordered_json& document);
 
+// `text` as one CSV field: quoted where it holds a comma, a quote or a line
+// end, quotes doubled.
+void csv_field(std::ostream& out, const std::string& text);
+
 // One row per section, placed or dropped, with a header row (README:
 // "CSV"). Fields are quoted where they hold a comma, a quote or a line end.
 void write_csv(const analysis& result, std::ostream& out);

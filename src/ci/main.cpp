@@ -17,6 +17,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/image_document.h"
 #include "ci/snapshot.h"
 
 using namespace morvek;
@@ -52,6 +53,8 @@ struct export_options {
   analysis_inputs inputs;
   std::string format = "json";
   std::string output;
+  std::string elf;                 // empty: no image
+  std::string table = "sections";  // the CSV table
 };
 
 struct compare_options {
@@ -102,16 +105,32 @@ int write_report_and_judge(const std::ostringstream& text,
 }
 
 int run_export(const export_options& options) {
+  if (options.table != "sections" &&
+      (options.format != "csv" || options.elf.empty())) {
+    return fail(kUsage, "--table " + options.table +
+                            " needs --format csv and --elf IMAGE");
+  }
   analysis result;
+  image_analysis image;
   std::string message;
   if (!run_analysis(options.inputs, result, message)) {
     return fail(kInputUnusable, message);
   }
+  const bool has_image = !options.elf.empty();
+  if (has_image && !analyze_image(result, options.elf, image, message)) {
+    return fail(kInputUnusable, message);
+  }
   std::ostringstream text;
-  if (options.format == "csv") {
+  if (options.table == "symbols") {
+    write_symbol_csv(result, image, text);
+  } else if (options.table == "files") {
+    write_file_csv(result, image, text);
+  } else if (options.format == "csv") {
     write_csv(result, text);
   } else {
-    text << document_text(export_document(result));
+    nlohmann::ordered_json document = export_document(result);
+    if (has_image) add_image_fields(result, image, document);
+    text << document_text(document);
   }
   return write_output(text.str(), options.output);
 }
@@ -155,6 +174,15 @@ void add_format_option(CLI::App* command, std::string& format) {
       ->check(CLI::IsMember({"text", "markdown", "json"}));
 }
 
+// The linked image beside a map: its symbols and source files.
+void add_elf_option(CLI::App* command, std::string& path) {
+  command
+      ->add_option("--elf", path,
+                   "the linked ELF image of the map: attribute each section's "
+                   "bytes to symbols and source files")
+      ->option_text("IMAGE");
+}
+
 CLI::App* add_export_command(CLI::App& app, export_options& options) {
   CLI::App* command = app.add_subcommand(
       "export",
@@ -177,6 +205,12 @@ CLI::App* add_export_command(CLI::App& app, export_options& options) {
       ->add_option("--output", options.output,
                    "write to FILE instead of standard output")
       ->option_text("FILE");
+  add_elf_option(command, options.elf);
+  command
+      ->add_option("--table", options.table,
+                   "CSV table: sections (default), symbols or files (these "
+                   "two need --elf)")
+      ->check(CLI::IsMember({"sections", "symbols", "files"}));
   return command;
 }
 
