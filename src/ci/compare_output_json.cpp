@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ci/compare_output_attribution.h"
 #include "ci/compare_output_parts.h"
 #include "ci/export_document.h"
 
@@ -14,13 +15,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Bytes: whole numbers as integers, eighths (bit sections) as fractions.
-json amount(double value) {
-  if (value == std::floor(value) && std::fabs(value) < 9.0e15) {
-    return json(static_cast<std::int64_t>(value));
-  }
-  return json_number(value);
-}
+constexpr auto& amount = json_bytes;
 
 json figure_json(const figure_change& change) {
   return {{"before", change.in_base ? amount(change.before) : json(nullptr)},
@@ -102,6 +97,7 @@ void print_json_comparison(const build_comparison& comparison,
   }
   document["explained"] = {{"program", list_json(comparison.program)},
                            {"memory", list_json(comparison.memory)}};
+  add_json_attribution(comparison.attribution, document);
   document["budget"] = budget != nullptr ? budget_json(*budget) : json(nullptr);
   out << document_text(document);
 }

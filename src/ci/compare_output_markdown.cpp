@@ -3,27 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ci/compare_output_attribution.h"
 #include "ci/compare_output_parts.h"
 
 namespace morvek {
 
 namespace {
 
-// A table cell: pipes escaped, control characters written out.
-std::string cell(const std::string& text) {
-  std::string result;
-  for (const char c : printable(text)) {
-    if (c == '|') result += '\\';
-    result += c;
-  }
-  return result;
-}
-
-std::string code(const std::string& text) {
-  const std::string shown = cell(text);
-  return shown.find('`') == std::string::npos ? "`" + shown + "`"
-                                              : "`` " + shown + " ``";
-}
+constexpr auto& cell = markdown_cell;
+constexpr auto& code = markdown_code;
 
 std::string figure_label(const figure_change& change) {
   return change.label == "search" ? "search " + code(change.search)
@@ -119,6 +107,7 @@ void print_markdown_comparison(const build_comparison& comparison,
       << list_text(comparison.program) << "  \n";
   out << "RAM " << signed_bytes(comparison.ram.delta()) << ", memory sections "
       << list_text(comparison.memory) << "\n";
+  print_markdown_attribution(comparison.attribution, out);
 
   if (budget != nullptr) {
     out << "\n";

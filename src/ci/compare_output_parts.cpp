@@ -26,6 +26,21 @@ std::string printable(const std::string& name) {
   return text;
 }
 
+std::string markdown_cell(const std::string& text) {
+  std::string result;
+  for (const char c : printable(text)) {
+    if (c == '|') result += '\\';
+    result += c;
+  }
+  return result;
+}
+
+std::string markdown_code(const std::string& text) {
+  const std::string shown = markdown_cell(text);
+  return shown.find('`') == std::string::npos ? "`" + shown + "`"
+                                              : "`` " + shown + " ``";
+}
+
 std::string bytes_text(double value) {
   if (std::isnan(value)) return "-";
   char text[64];

@@ -15,6 +15,11 @@ namespace morvek {
 // every name prints on one line.
 std::string printable(const std::string& name);
 
+// A markdown table cell: pipes escaped, control characters written out.
+std::string markdown_cell(const std::string& text);
+// The cell as code: in backticks, or in double ones when it holds one.
+std::string markdown_code(const std::string& text);
+
 // Bytes: whole bytes without a fraction; bit sections give eighths, shown
 // exactly. "-" for a missing figure.
 std::string bytes_text(double value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "ci/compare_output_attribution.h"
 #include "ci/compare_output_parts.h"
 
 namespace morvek {
@@ -78,6 +79,7 @@ void print_text_comparison(const build_comparison& comparison,
       << list_text(comparison.program) << "\n";
   out << "RAM " << signed_bytes(comparison.ram.delta()) << ", memory sections "
       << list_text(comparison.memory) << "\n";
+  print_text_attribution(comparison.attribution, out);
 
   if (budget != nullptr) {
     out << "\n";

@@ -87,26 +87,40 @@ std::vector<figure_change> compare_searches(const build_snapshot& base,
   return changes;
 }
 
-void count_change(const section_change& change, list_change& list) {
-  const double delta = change.delta();
-  list.delta += delta;
-  if (!change.in_base) {
-    list.added += delta;
-    ++list.added_count;
-  } else if (!change.in_new) {
-    list.removed += delta;
-    ++list.removed_count;
-  } else if (delta > 0) {
-    list.grown += delta;
-    ++list.grown_count;
-  } else {
-    list.shrunk += delta;
-    ++list.shrunk_count;
-  }
-}
-
 void compare_sections(const build_snapshot& base, const build_snapshot& now,
                       build_comparison& comparison) {
+  std::vector<section_change> changes;
+  for (const section_pair& pair : pair_sections(base, now)) {
+    const section_figures* before = pair.before;
+    const section_figures* after = pair.after;
+    const section_figures& any = after != nullptr ? *after : *before;
+    section_change change;
+    change.name = any.name;
+    change.list = any.list;
+    change.area_index = any.area_index;
+    change.in_base = before != nullptr;
+    change.in_new = after != nullptr;
+    change.before = before != nullptr ? before->bytes() : 0;
+    change.after = after != nullptr ? after->bytes() : 0;
+    if (!change.in_base || !change.in_new || change.delta() != 0) {
+      changes.push_back(std::move(change));
+    }
+  }
+  for (const section_change& change : changes) {
+    (change.list == "program" ? comparison.program : comparison.memory)
+        .add(change.in_base, change.in_new, change.delta());
+  }
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const section_change& a, const section_change& b) {
+                     return std::fabs(a.delta()) > std::fabs(b.delta());
+                   });
+  comparison.sections = std::move(changes);
+}
+
+}  // namespace
+
+std::vector<section_pair> pair_sections(const build_snapshot& base,
+                                        const build_snapshot& now) {
   using place = std::tuple<std::string, std::int64_t, std::string>;
   using key = std::pair<place, std::size_t>;
   const auto keys = [](const build_snapshot& build) {
@@ -125,50 +139,24 @@ void compare_sections(const build_snapshot& base, const build_snapshot& now,
   for (std::size_t i = 0; i < base_keys.size(); ++i) base_at[base_keys[i]] = i;
 
   std::vector<bool> matched(base.sections.size(), false);
-  std::vector<section_change> changes;
-  const auto add = [&changes](const section_figures* before,
-                              const section_figures* after) {
-    const section_figures& any = after != nullptr ? *after : *before;
-    section_change change;
-    change.name = any.name;
-    change.list = any.list;
-    change.area_index = any.area_index;
-    change.in_base = before != nullptr;
-    change.in_new = after != nullptr;
-    change.before = before != nullptr ? before->bytes() : 0;
-    change.after = after != nullptr ? after->bytes() : 0;
-    if (!change.in_base || !change.in_new || change.delta() != 0) {
-      changes.push_back(std::move(change));
-    }
-  };
+  std::vector<section_pair> pairs;
   for (std::size_t i = 0; i < now.sections.size(); ++i) {
     const auto found = base_at.find(new_keys[i]);
     if (found == base_at.end()) {
-      add(nullptr, &now.sections[i]);
+      pairs.push_back({nullptr, &now.sections[i]});
     } else {
       matched[found->second] = true;
-      add(&base.sections[found->second], &now.sections[i]);
+      pairs.push_back({&base.sections[found->second], &now.sections[i]});
     }
   }
   for (std::size_t i = 0; i < base.sections.size(); ++i) {
-    if (!matched[i]) add(&base.sections[i], nullptr);
+    if (!matched[i]) pairs.push_back({&base.sections[i], nullptr});
   }
-
-  for (const section_change& change : changes) {
-    count_change(change, change.list == "program" ? comparison.program
-                                                  : comparison.memory);
-  }
-  std::stable_sort(changes.begin(), changes.end(),
-                   [](const section_change& a, const section_change& b) {
-                     return std::fabs(a.delta()) > std::fabs(b.delta());
-                   });
-  comparison.sections = std::move(changes);
+  return pairs;
 }
 
-}  // namespace
-
 build_comparison compare_builds(const build_snapshot& base,
-                                const build_snapshot& now) {
+                                const build_snapshot& now, std::size_t top) {
   build_comparison comparison;
   comparison.base_document = base.document;
   comparison.new_document = now.document;
@@ -179,6 +167,7 @@ build_comparison compare_builds(const build_snapshot& base,
   comparison.segments = compare_segments(base, now);
   comparison.searches = compare_searches(base, now);
   compare_sections(base, now, comparison);
+  comparison.attribution = compare_attribution(base, now, top);
   return comparison;
 }
 

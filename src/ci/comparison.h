@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ci/attribution_comparison.h"
+#include "ci/list_change.h"
 #include "ci/snapshot.h"
 
 namespace morvek {
@@ -42,13 +44,18 @@ struct section_change {
   const char* kind() const;  // "grown", "shrunk", "added" or "removed"
 };
 
-// How the sections of one list add up to its change.
-struct list_change {
-  double delta = 0;
-  double grown = 0, shrunk = 0, added = 0, removed = 0;
-  std::size_t grown_count = 0, shrunk_count = 0, added_count = 0,
-              removed_count = 0;
+// A section of the base build and the same section of the new one; either
+// is nullptr when that build lacks it.
+struct section_pair {
+  const section_figures* before = nullptr;
+  const section_figures* after = nullptr;
 };
+
+// Pairs the placed sections of two builds by list, area, name and, among
+// sections of the same name in one area, their order: the new build's
+// sections in its order, then those only the base build has.
+std::vector<section_pair> pair_sections(const build_snapshot& base,
+                                        const build_snapshot& now);
 
 struct build_comparison {
   std::string base_document, new_document;
@@ -64,10 +71,14 @@ struct build_comparison {
   std::vector<section_change> sections;
   list_change program;  // explains the ROM change
   list_change memory;   // explains the RAM change
+  // The symbols and files that changed, the `top` largest changes of each
+  // list; available when both builds were exported with their images.
+  attribution_comparison attribution;
 };
 
 build_comparison compare_builds(const build_snapshot& base,
-                                const build_snapshot& now);
+                                const build_snapshot& now,
+                                std::size_t top = kDefaultTop);
 
 }  // namespace morvek
 

@@ -21,6 +21,13 @@ json json_number(double value) {
   return std::isfinite(value) ? json(value) : json(nullptr);
 }
 
+json json_bytes(double value) {
+  if (value == std::floor(value) && std::fabs(value) < 9.0e15) {
+    return json(static_cast<std::int64_t>(value));
+  }
+  return json_number(value);
+}
+
 namespace {
 
 json entries(const mem_list& list) {

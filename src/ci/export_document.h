@@ -22,6 +22,9 @@ std::string hex_text(std::uint32_t value);
 // which come only from a zero divisor, so those are null.
 nlohmann::ordered_json json_number(double value);
 
+// Bytes: whole numbers as integers, eighths (bit sections) as fractions.
+nlohmann::ordered_json json_bytes(double value);
+
 // The export document of one analysis (README: "morvek-ci export"). Figures
 // are the exact values Morvek rounds for its text; a division by zero, which
 // Morvek prints as inf or nan, is null.

@@ -62,6 +62,7 @@ struct compare_options {
   std::string now;
   std::string format = "text";
   std::string budget;  // empty: no budget
+  std::size_t top = kDefaultTop;
 };
 
 struct check_options {
@@ -150,8 +151,9 @@ int run_compare(const compare_options& options) {
     if (code != kOk) return code;
   }
   std::ostringstream text;
-  print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
-                   format_named(options.format), text);
+  print_comparison(compare_builds(base, now, options.top),
+                   has_budget ? &budget : nullptr, format_named(options.format),
+                   text);
   return write_report_and_judge(text, budget);
 }
 
@@ -226,6 +228,11 @@ CLI::App* add_compare_command(CLI::App& app, compare_options& options) {
       ->add_option("--budget", options.budget,
                    "check the rules of this budget file")
       ->option_text("FILE");
+  command
+      ->add_option("--top", options.top,
+                   "how many of the largest symbol and file changes to show "
+                   "(default 10; exports with --elf)")
+      ->option_text("N");
   return command;
 }
 

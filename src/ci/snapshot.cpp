@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "ci/attribution_snapshot.h"
 #include "ci/export_document.h"
 #include "common/char_class.h"
 
@@ -131,6 +132,8 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
   if (const json* inputs = reader.object(document, "inputs", "")) {
     snapshot.type = reader.text(*inputs, "type", "inputs");
     snapshot.map = reader.text(*inputs, "map", "inputs");
+    const auto elf = inputs->find("elf");
+    snapshot.has_image = elf != inputs->end() && elf->is_string();
   }
   if (const json* ram = reader.object(document, "ram", "")) {
     snapshot.ram = usage(reader, *ram, "ram");
@@ -169,6 +172,9 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
       section.area_index = reader.integer(entry, "area_index", where);
       section.size = reader.number(entry, "size", where);
       section.bits = reader.number(entry, "bit_flag", where) == 1;
+      if (reader.ok() && snapshot.has_image) {
+        read_section_parts(entry, where, section, message);
+      }
       snapshot.sections.push_back(std::move(section));
     }
   }

@@ -28,6 +28,13 @@ struct search_figures {
   double share = 0;  // of ROM used; not a number where the document has null
 };
 
+// One symbol or source file of a section, and its bytes there.
+struct part_figures {
+  std::string name;  // the symbol's name, or the file
+  std::string file;  // a symbol's file; empty for a file or the remainder
+  double size = 0;
+};
+
 struct section_figures {
   std::string name;
   std::string list;  // "program" or "memory"
@@ -35,6 +42,11 @@ struct section_figures {
   double size = 0;  // as the map gives it: bits when bit_flag is 1
   bool bits = false;
   double bytes() const { return bits ? size / 8 : size; }
+  // From an export with an image: the section's symbols and files; false
+  // when the image did not hold the section.
+  bool attributed = false;
+  std::vector<part_figures> symbols;
+  std::vector<part_figures> files;
 };
 
 // What compare and check read from an export document.
@@ -47,6 +59,7 @@ struct build_snapshot {
   std::vector<usage_figures> segments;  // by index
   std::vector<search_figures> searches;
   std::vector<section_figures> sections;  // placed sections, report order
+  bool has_image = false;  // exported with --elf: sections know symbols
 };
 
 // Fills `snapshot` from an export document of schema 1. False with a

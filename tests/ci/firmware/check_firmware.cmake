@@ -1,0 +1,65 @@
+# The image tests of one firmware target (see build_firmware.cmake, which
+# makes the inputs in FIRMWARE_DIR):
+#   cmake -DEXE=morvek-ci -DCHECK=elf_check -DTYPE=... -DMEMDEF=...
+#         -DFIRMWARE_DIR=... -P check_firmware.cmake
+# Exports both versions with their images and checks the figures against
+# nm and readelf; compares them and checks that the named symbols and files
+# changed as the sources say; then the bad images: without debugging
+# information, stripped, truncated, and linked at other addresses.
+cmake_minimum_required(VERSION 3.20)
+
+set(failures "")
+set(dir ${FIRMWARE_DIR})
+
+function(morvek_ci expected_code output)
+  execute_process(COMMAND ${EXE} ${ARGN} WORKING_DIRECTORY ${dir}
+                  RESULT_VARIABLE code OUTPUT_FILE ${dir}/${output}
+                  ERROR_VARIABLE err)
+  if(NOT code STREQUAL expected_code)
+    set(failures "${failures}morvek-ci ${ARGN}: exit ${code}, expected ${expected_code}: ${err}\n"
+        PARENT_SCOPE)
+  endif()
+  set(last_error "${err}" PARENT_SCOPE)
+endfunction()
+
+function(check)
+  execute_process(COMMAND ${CHECK} ${ARGN} WORKING_DIRECTORY ${dir}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0)
+    set(failures "${failures}elf_check ${ARGN}:\n${out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_error pattern)
+  if(NOT last_error MATCHES "${pattern}")
+    set(failures "${failures}error '${last_error}' does not match '${pattern}'\n"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(version 1 2)
+  morvek_ci(0 v${version}.json export ${TYPE} ${MEMDEF} v${version}.map --elf v${version}.elf)
+  check(symbols v${version}.json v${version}.nm.txt v${version}.symbols.txt
+        v${version}.sections.txt v${version}.units.txt)
+endforeach()
+
+morvek_ci(0 compare.json compare v1.json v2.json --format json --top 100)
+check(growth compare.json symbol:big_table=+1024 symbol:extra_feature=added
+      symbol:main=grown symbol:feature_state=added file:tables.c=grown
+      file:feature.c=grown)
+
+morvek_ci(0 nodebug.json export ${TYPE} ${MEMDEF} v2.map --elf v2-nodebug.elf)
+check(nodebug nodebug.json)
+morvek_ci(0 stripped.json export ${TYPE} ${MEMDEF} v2.map --elf v2-stripped.elf)
+check(stripped stripped.json)
+
+morvek_ci(3 truncated.out export ${TYPE} ${MEMDEF} v2.map --elf v2-truncated.elf)
+expect_error("^morvek-ci: 'v2-truncated.elf' is a damaged or truncated ELF image")
+morvek_ci(3 moved.out export ${TYPE} ${MEMDEF} v2.map --elf v2-moved.elf)
+expect_error("^morvek-ci: 'v2-moved.elf' matches none of the [0-9]+ sections placed from 'v2.map' \\(the image of another build\\?\\)\n$")
+morvek_ci(3 not_elf.out export ${TYPE} ${MEMDEF} v2.map --elf v2.map)
+expect_error("^morvek-ci: 'v2.map' is not an ELF image\n$")
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
