@@ -8,8 +8,52 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
+// True when `pattern` matches the whole of `text`: "*" any run of
+// characters, "?" one. Backtracks only to the last "*", so it takes time
+// linear in the product of the lengths at worst.
+bool glob_match(const std::string& pattern, const std::string& text) {
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string::npos;
+  std::size_t resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The bytes of the symbols of a name, or of the files a pattern matches, in
+// every placed section; false when there is none.
+bool part_bytes(const budget_rule& rule, const build_snapshot& build,
+                double& bytes) {
+  const bool symbol = rule.what == budget_rule::subject::symbol;
+  bool found = false;
+  bytes = 0;
+  for (const section_figures& section : build.sections) {
+    for (const part_figures& part : symbol ? section.symbols : section.files) {
+      if (symbol ? part.name == rule.name : glob_match(rule.name, part.name)) {
+        found = true;
+        bytes += part.size;
+      }
+    }
+  }
+  return found;
+}
+
 // The figures of the rule's subject in `build`; false when the build has no
-// such segment or search.
+// such segment, search, symbol or file.
 bool subject_figures(const budget_rule& rule, const build_snapshot& build,
                      usage_figures& figures) {
   switch (rule.what) {
@@ -32,11 +76,29 @@ bool subject_figures(const budget_rule& rule, const build_snapshot& build,
         return true;
       }
       return false;
+    case budget_rule::subject::symbol:
+    case budget_rule::subject::file:
+      figures = usage_figures();
+      figures.percent = kMissing;
+      return build.has_image && part_bytes(rule, build, figures.used);
   }
   return false;
 }
 
-std::string missing_note(const budget_rule& rule, const char* build) {
+std::string missing_note(const budget_rule& rule,
+                         const build_snapshot& snapshot, const char* build) {
+  const bool part = rule.what == budget_rule::subject::symbol ||
+                    rule.what == budget_rule::subject::file;
+  if (part && !snapshot.has_image) {
+    return std::string("the ") + build +
+           " build was exported without --elf: no symbols or files";
+  }
+  if (rule.what == budget_rule::subject::symbol) {
+    return "no symbol \"" + rule.name + "\" in the " + build + " build";
+  }
+  if (rule.what == budget_rule::subject::file) {
+    return "no file matches \"" + rule.name + "\" in the " + build + " build";
+  }
   if (rule.what == budget_rule::subject::segment) {
     return "no segment " + std::to_string(rule.segment) + " in the " + build +
            " build";
@@ -60,7 +122,11 @@ std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
       result.note = "growth needs a base build";
     } else if (!subject_figures(rule, now, after)) {
       result.outcome = rule_result::status::broken;
-      result.note = missing_note(rule, "new");
+      result.note = missing_note(rule, now, "new");
+    } else if (rule.limit_kind == budget_rule::kind::growth &&
+               rule.what == budget_rule::subject::file && !base->has_image) {
+      result.outcome = rule_result::status::broken;
+      result.note = missing_note(rule, *base, "base");
     } else if (rule.limit_kind == budget_rule::kind::max) {
       result.value = rule.percent ? after.percent : after.used;
       result.after = after.used;

@@ -3,10 +3,13 @@
 //   // ROM and RAM limits of the release build
 //   ROM max 90%
 //   SEARCH ".text !.text." growth 0x800   // code may grow by 2 KiB
+//   SYMBOL "big_table" max 2048
+//   FILE "*/drivers/*.c" growth 5%
 //
 // Rejected, with the line number and what was expected there:
 //
 //   ROM at most 90%          (expected max or growth after 'ROM')
+//   SYMBOL "main" growth 64  (expected max after '"main"')
 
 #include "ci/budget_parser.h"
 
@@ -150,16 +153,33 @@ bool parse_rule(std::string_view text, budget_rule& rule,
       return false;
     }
     rule.search = std::string(search_name(search.text));
+  } else if (!subject.quoted &&
+             (subject.text == "SYMBOL" || subject.text == "FILE")) {
+    const bool symbol = subject.text == "SYMBOL";
+    rule.what =
+        symbol ? budget_rule::subject::symbol : budget_rule::subject::file;
+    const word name = at(next++);
+    if (!name.quoted || name.text.empty()) {
+      expected = symbol ? "a symbol name in double quotes after SYMBOL"
+                        : "a file pattern in double quotes after FILE";
+      return false;
+    }
+    rule.name = std::string(name.text);
   } else {
-    expected = "RAM, ROM, SEGMENT or SEARCH at the start of the rule";
+    expected =
+        "RAM, ROM, SEGMENT, SEARCH, SYMBOL or FILE at the start of the rule";
     return false;
   }
 
   const word kind = at(next++);
   if (!kind.quoted && kind.text == "max") {
     rule.limit_kind = budget_rule::kind::max;
-  } else if (!kind.quoted && kind.text == "growth") {
+  } else if (!kind.quoted && kind.text == "growth" &&
+             rule.what != budget_rule::subject::symbol) {
     rule.limit_kind = budget_rule::kind::growth;
+  } else if (rule.what == budget_rule::subject::symbol) {
+    expected = "max after " + shown(at(next - 2));
+    return false;
   } else {
     expected = "max or growth after " + shown(at(next - 2));
     return false;
@@ -171,6 +191,14 @@ bool parse_rule(std::string_view text, budget_rule& rule,
                                      : parse_bytes(limit.text, rule.limit))) {
     expected = "a limit after " + shown(kind) +
                ": bytes such as 2048 or 0x800, or a percentage such as 90%";
+    return false;
+  }
+
+  // A symbol's or a file's bytes have no total to be a percentage of.
+  const bool part = rule.what == budget_rule::subject::symbol ||
+                    rule.what == budget_rule::subject::file;
+  if (part && rule.percent && rule.limit_kind == budget_rule::kind::max) {
+    expected = "a limit in bytes after 'max' for a symbol or a file";
     return false;
   }
 

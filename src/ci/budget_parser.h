@@ -15,8 +15,10 @@ namespace morvek {
 //   SEARCH ".text" max 40%   the search holds at most 40% of the ROM used
 //   SEARCH ".text" growth 2048
 //   ROM growth 1%            grows by at most 1% of the base build's bytes
+//   SYMBOL "big_table" max 2048   the symbol's bytes (exports with --elf)
+//   FILE "*/drivers/*" growth 512 the bytes of the files the pattern matches
 struct budget_rule {
-  enum class subject { ram, rom, segment, search };
+  enum class subject { ram, rom, segment, search, symbol, file };
   enum class kind { max, growth };
 
   std::size_t line = 0;  // from 1
@@ -24,6 +26,9 @@ struct budget_rule {
   subject what = subject::rom;
   std::size_t segment = 0;
   std::string search;  // the search's text, without its final blank
+  // A symbol's name, or a file pattern: "*" stands for any run of
+  // characters ("/" too), "?" for one; the pattern matches a whole path.
+  std::string name;
   kind limit_kind = kind::max;
   double limit = 0;  // bytes, or percent when `percent`
   bool percent = false;

@@ -105,5 +105,71 @@ TEST(CheckBudget, SkipsGrowthRulesWithoutABaseBuild) {
   EXPECT_EQ(broken_rules(results), 2u);
 }
 
+// Sections whose symbols and files an export with --elf lists.
+build_snapshot with_parts(double table_size, bool has_image = true) {
+  build_snapshot snapshot = build(0x1000, 0x800, 0x400);
+  snapshot.has_image = has_image;
+  section_figures rodata;
+  rodata.attributed = true;
+  rodata.symbols = {{"big_table", "/src/tables.c", table_size},
+                    {"crc", "/src/crc.c", 16}};
+  rodata.files = {{"/src/tables.c", "", table_size}, {"/src/crc.c", "", 16}};
+  section_figures text = rodata;
+  text.symbols = {{"big_table", "/src/other.c", 8}};
+  text.files = {{"/src/drivers/uart.c", "", 8}};
+  snapshot.sections = {rodata, text};
+  return snapshot;
+}
+
+TEST(CheckBudget, SymbolsAndFilesAddUpOverEverySection) {
+  const build_snapshot base = with_parts(64);
+  const build_snapshot now = with_parts(1088);
+  const struct {
+    const char* rule;
+    rule_result::status outcome;
+    double value;
+    const char* note;
+  } cases[] = {
+      {"SYMBOL \"big_table\" max 1096", rule_result::status::ok, 1096, ""},
+      {"SYMBOL \"big_table\" max 1095", rule_result::status::broken, 1096, ""},
+      {"SYMBOL \"crc_\" max 1", rule_result::status::broken, std::nan(""),
+       "no symbol \"crc_\" in the new build"},
+      {"FILE \"*/tables.c\" growth 1024", rule_result::status::ok, 1024, ""},
+      {"FILE \"/src/*\" max 1111", rule_result::status::broken, 1112, ""},
+      {"FILE \"*/drivers/*\" max 8", rule_result::status::ok, 8, ""},
+      {"FILE \"/src/?rc.c\" growth 0%", rule_result::status::ok, 0, ""},
+      {"FILE \"*.h\" max 1", rule_result::status::broken, std::nan(""),
+       "no file matches \"*.h\" in the new build"},
+  };
+  for (const auto& c : cases) {
+    std::vector<budget_rule> rules;
+    std::string message;
+    ASSERT_TRUE(parse_budget(c.rule, rules, message)) << c.rule << message;
+    const rule_result result = check_budget(rules, &base, now)[0];
+    EXPECT_EQ(result.outcome, c.outcome) << c.rule;
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(result.value)) << c.rule;
+    } else {
+      EXPECT_EQ(result.value, c.value) << c.rule;
+    }
+    EXPECT_EQ(result.note, c.note) << c.rule;
+  }
+}
+
+TEST(CheckBudget, SymbolRulesNeedAnExportWithTheImage) {
+  std::vector<budget_rule> rules;
+  std::string message;
+  ASSERT_TRUE(parse_budget("SYMBOL \"main\" max 1\nFILE \"*\" growth 1\n",
+                           rules, message));
+  const build_snapshot without_image = with_parts(64, false);
+  const std::vector<rule_result> results =
+      check_budget(rules, &without_image, with_parts(64));
+  EXPECT_EQ(results[0].outcome, rule_result::status::broken);
+  EXPECT_EQ(results[1].note,
+            "the base build was exported without --elf: no symbols or files");
+  EXPECT_EQ(check_budget(rules, nullptr, without_image)[0].note,
+            "the new build was exported without --elf: no symbols or files");
+}
+
 }  // namespace
 }  // namespace morvek

@@ -36,6 +36,12 @@ TEST(ParseBudget, ReadsEveryRuleShape) {
       {"SEARCH \"a // b\" max 1%", subject::search, 0, "a // b", kind::max, 1,
        true},
       {"SEARCH\"x\"max 3\r", subject::search, 0, "x", kind::max, 3, false},
+      {"SYMBOL \"big_table\" max 0x400", subject::symbol, 0, "big_table",
+       kind::max, 0x400, false},
+      {"FILE \"*/drivers/*.c\" growth 5%", subject::file, 0, "*/drivers/*.c",
+       kind::growth, 5, true},
+      {"FILE \"main.c\" max 100", subject::file, 0, "main.c", kind::max, 100,
+       false},
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;
@@ -45,7 +51,8 @@ TEST(ParseBudget, ReadsEveryRuleShape) {
     const budget_rule& rule = rules[0];
     EXPECT_EQ(rule.what, c.what) << c.line;
     EXPECT_EQ(rule.segment, c.segment) << c.line;
-    EXPECT_EQ(rule.search, c.search) << c.line;
+    EXPECT_EQ(rule.what == subject::search ? rule.search : rule.name, c.search)
+        << c.line;
     EXPECT_EQ(rule.limit_kind, c.limit_kind) << c.line;
     EXPECT_EQ(rule.limit, c.limit) << c.line;
     EXPECT_EQ(rule.percent, c.percent) << c.line;
@@ -59,12 +66,19 @@ TEST(ParseBudget, NamesTheLineAndWhatWasExpected) {
     const char* message;
   } cases[] = {
       {"rom max 1",
-       "1: expected RAM, ROM, SEGMENT or SEARCH at the start of "
+       "1: expected RAM, ROM, SEGMENT, SEARCH, SYMBOL or FILE at the start of "
        "the rule"},
       {"FLASH max 1",
-       "1: expected RAM, ROM, SEGMENT or SEARCH at the start "
+       "1: expected RAM, ROM, SEGMENT, SEARCH, SYMBOL or FILE at the start "
        "of the rule"},
       {"ROM at most 90%", "1: expected max or growth after 'ROM'"},
+      {"SYMBOL \"main\" growth 64", "1: expected max after '\"main\"'"},
+      {"SYMBOL main max 64",
+       "1: expected a symbol name in double quotes after SYMBOL"},
+      {"FILE \"\" max 64",
+       "1: expected a file pattern in double quotes after FILE"},
+      {"FILE \"*.c\" max 5%",
+       "1: expected a limit in bytes after 'max' for a symbol or a file"},
       {"SEGMENT 1 below 2", "1: expected max or growth after '1'"},
       {"SEGMENT max 90%",
        "1: expected a segment number (0, 1, ...) after "
