@@ -12,7 +12,9 @@
 //     shrunk, or a signed delta); its symbol and file totals add up to the
 //     section changes;
 //   elf_check nodebug DOC   files come from the symbol table's file symbols;
-//   elf_check stripped DOC  each section is one "[no symbol table]" entry.
+//   elf_check stripped DOC  each section is one "[no symbol table]" entry;
+//   elf_check csv DOC SYMBOLS FILES  the CSV tables of symbols and files
+//     (export --table) add up to the attributed sections' sizes.
 //
 // Prints each failure and exits 1 when there is one.
 
@@ -323,6 +325,50 @@ void check_stripped(const std::vector<std::string>& args) {
   if (attributed == 0) fail("no section matched");
 }
 
+// The sum of the `column`-th field of a CSV table's rows (no quoted fields).
+std::uint64_t column_sum(const std::string& path, std::size_t column,
+                         const std::string& header) {
+  const std::vector<std::string> lines = lines_of(path);
+  if (lines.empty() || lines[0] != header) fail(path + ": header differs");
+  std::uint64_t sum = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> fields(1);
+    for (const char c : lines[i]) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    if (fields.size() <= column) {
+      fail(path + ": short row " + lines[i]);
+      continue;
+    }
+    sum += std::stoull(fields[column]);
+  }
+  return sum;
+}
+
+void check_csv(const std::vector<std::string>& args) {
+  const json document = read_json(args[0]);
+  std::uint64_t attributed = 0;
+  for (const json& entry : document["sections"]) {
+    if (!entry["symbols"].is_null())
+      attributed += entry["size"].get<std::uint64_t>();
+  }
+  const std::uint64_t symbols = column_sum(
+      args[1], 8,
+      "section,section_address_hex,list,area_index,symbol,kind,address,"
+      "address_hex,size,file,aliases");
+  const std::uint64_t files = column_sum(
+      args[2], 5, "section,section_address_hex,list,area_index,file,size");
+  if (symbols != attributed || files != attributed) {
+    fail("the CSV tables add up to " + std::to_string(symbols) + " and " +
+         std::to_string(files) + ", the sections to " +
+         std::to_string(attributed));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -335,8 +381,10 @@ int main(int argc, char* argv[]) {
     check_nodebug({args.begin() + 1, args.end()});
   } else if (args.size() == 2 && args[0] == "stripped") {
     check_stripped({args.begin() + 1, args.end()});
+  } else if (args.size() == 4 && args[0] == "csv") {
+    check_csv({args.begin() + 1, args.end()});
   } else {
-    std::cout << "usage: elf_check symbols|growth|nodebug|stripped ...\n";
+    std::cout << "usage: elf_check symbols|growth|nodebug|stripped|csv ...\n";
     return 2;
   }
   return failures == 0 ? 0 : 1;

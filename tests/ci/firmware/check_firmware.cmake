@@ -43,6 +43,10 @@ foreach(version 1 2)
         v${version}.sections.txt v${version}.units.txt)
 endforeach()
 
+morvek_ci(0 symbols.csv export ${TYPE} ${MEMDEF} v2.map --elf v2.elf --format csv --table symbols)
+morvek_ci(0 files.csv export ${TYPE} ${MEMDEF} v2.map --elf v2.elf --format csv --table files)
+check(csv v2.json symbols.csv files.csv)
+
 morvek_ci(0 compare.json compare v1.json v2.json --format json --top 100)
 check(growth compare.json symbol:big_table=+1024 symbol:extra_feature=added
       symbol:main=grown symbol:feature_state=added file:tables.c=grown
