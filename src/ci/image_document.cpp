@@ -153,8 +153,73 @@ bool analyze_image(const analysis& result, const std::string& path,
   return true;
 }
 
-void add_image_fields(const analysis& result, const image_analysis& analyzed,
-                      json& document) {
+namespace {
+
+// What the symbol lists are replaced by until the text is written.
+const char* const kSymbolsMarker = "\x01symbols:";
+
+// The text of a JSON string as document_text writes it.
+void append_string(const std::string& text, std::string& out) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
+      out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// The symbols of one section as document_text writes the array that
+// symbol_json makes, its key at `indent`.
+void append_symbols(const std::vector<attributed_symbol>& symbols,
+                    const std::vector<std::string>& files, std::size_t indent,
+                    std::string& out) {
+  if (symbols.empty()) {
+    out += "[]";
+    return;
+  }
+  const std::string item(indent + 2, ' ');
+  const std::string field(indent + 4, ' ');
+  out += "[\n";
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const attributed_symbol& symbol = symbols[i];
+    const bool remainder = symbol.what == attributed_symbol::kind::remainder;
+    out += item + "{\n" + field + "\"name\": ";
+    append_string(symbol.name, out);
+    out += ",\n" + field + "\"aliases\": ";
+    if (symbol.aliases.empty()) {
+      out += "[]";
+    } else {
+      out += "[\n";
+      for (std::size_t a = 0; a < symbol.aliases.size(); ++a) {
+        out += field + "  ";
+        append_string(symbol.aliases[a], out);
+        out += a + 1 < symbol.aliases.size() ? ",\n" : "\n";
+      }
+      out += field + "]";
+    }
+    out += ",\n" + field + "\"kind\": \"" + kind_name(symbol.what) + "\",\n";
+    out += field + "\"address\": ";
+    out += remainder ? "null" : std::to_string(symbol.address);
+    out += ",\n" + field + "\"address_hex\": ";
+    out += remainder ? "null" : "\"" + hex_text(symbol.address) + "\"";
+    out += ",\n" + field + "\"size\": " + std::to_string(symbol.size) + ",\n";
+    out += field + "\"file\": ";
+    if (remainder) {
+      out += "null";
+    } else {
+      append_string(files[symbol.file], out);
+    }
+    out += "\n" + item + (i + 1 < symbols.size() ? "},\n" : "}\n");
+  }
+  out += std::string(indent, ' ') + "]";
+}
+
+void add_fields(const analysis& result, const image_analysis& analyzed,
+                bool symbol_markers, json& document) {
   const image_attribution& attribution = analyzed.attribution;
   const std::vector<std::string>& files = attribution.files;
   document["inputs"]["elf"] = analyzed.image.path;
@@ -171,11 +236,15 @@ void add_image_fields(const analysis& result, const image_analysis& analyzed,
     entry["image_section"] =
         range.in_section ? json(analyzed.image.sections[range.section].name)
                          : json(nullptr);
-    json symbols = json::array();
-    for (const attributed_symbol& symbol : attribution.sections[i].symbols) {
-      symbols.push_back(symbol_json(symbol, files));
+    if (symbol_markers) {
+      entry["symbols"] = kSymbolsMarker + std::to_string(i);
+    } else {
+      json symbols = json::array();
+      for (const attributed_symbol& symbol : attribution.sections[i].symbols) {
+        symbols.push_back(symbol_json(symbol, files));
+      }
+      entry["symbols"] = std::move(symbols);
     }
-    entry["symbols"] = std::move(symbols);
     json file_list = json::array();
     for (const attributed_file& file : attribution.sections[i].files) {
       file_list.push_back({{"file", files[file.file]}, {"size", file.size}});
@@ -183,6 +252,38 @@ void add_image_fields(const analysis& result, const image_analysis& analyzed,
     entry["files"] = std::move(file_list);
   }
   document["audit"]["image"] = image_audit(result, analyzed);
+}
+
+}  // namespace
+
+void add_image_fields(const analysis& result, const image_analysis& analyzed,
+                      json& document) {
+  add_fields(result, analyzed, false, document);
+}
+
+std::string image_document_text(const analysis& result,
+                                const image_analysis& analyzed, json document) {
+  add_fields(result, analyzed, true, document);
+  const std::string text = document_text(document);
+  // Each marker is written as "\u0001symbols:N", alone after its key.
+  const std::string marker = "\"\\u0001symbols:";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (std::size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, done)) {
+    const std::size_t line = text.rfind('\n', at) + 1;
+    const std::size_t indent = text.find_first_not_of(' ', line) - line;
+    const std::size_t number = at + marker.size();
+    const std::size_t close = text.find('"', number);
+    const std::size_t section = std::stoul(text.substr(number, close - number));
+    out.append(text, done, at - done);
+    append_symbols(analyzed.attribution.sections[section].symbols,
+                   analyzed.attribution.files, indent, out);
+    done = close + 1;
+  }
+  out.append(text, done, std::string::npos);
+  return out;
 }
 
 namespace {

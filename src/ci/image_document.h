@@ -32,6 +32,13 @@ bool analyze_image(const analysis& result, const std::string& path,
 void add_image_fields(const analysis& result, const image_analysis& image,
                       nlohmann::ordered_json& document);
 
+// document_text of the export document with the image's fields added, the
+// same text byte for byte, written without a JSON value per symbol: an
+// image of 200,000 symbols is written in a fraction of the time and memory.
+std::string image_document_text(const analysis& result,
+                                const image_analysis& image,
+                                nlohmann::ordered_json document);
+
 // The symbols of every matched section as CSV, one row each, with a header.
 void write_symbol_csv(const analysis& result, const image_analysis& image,
                       std::ostream& out);

@@ -129,9 +129,9 @@ int run_export(const export_options& options) {
   } else if (options.format == "csv") {
     write_csv(result, text);
   } else {
-    nlohmann::ordered_json document = export_document(result);
-    if (has_image) add_image_fields(result, image, document);
-    text << document_text(document);
+    text << (has_image
+                 ? image_document_text(result, image, export_document(result))
+                 : document_text(export_document(result)));
   }
   return write_output(text.str(), options.output);
 }
