@@ -1,8 +1,9 @@
 // morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
-// export against a memory budget. Output goes to standard output, each
-// failure to the error stream as one line.
+// export against a memory budget; `lint` tells what is probably wrong with
+// the inputs and `init` writes a first memory definition. Output goes to
+// standard output, each failure to the error stream as one line.
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/lint_command.h"
 #include "ci/snapshot.h"
 
 using namespace morvek;
@@ -152,8 +154,9 @@ int main(int argc, char* argv[]) {
   app.set_version_flag("--version", "morvek-ci " MORVEK_CI_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used, 4 the budget "
+      "Exit codes: 0 done (every budget rule ok, no lint error), 1 a budget "
+      "rule is broken or lint found errors, 2 wrong command line, 3 an input "
+      "cannot be found or used, 4 the budget "
       "file is malformed, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return std::string("morvek-ci: ") + error.what() +
@@ -213,6 +216,9 @@ int main(int argc, char* argv[]) {
                    "text (default), markdown or json")
       ->check(CLI::IsMember({"text", "markdown", "json"}));
 
+  const lint_command lint(app);
+  const init_command init(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -220,6 +226,8 @@ int main(int argc, char* argv[]) {
     return app.exit(error) == 0 ? kOk : kUsage;
   }
 
+  if (lint.parsed()) return lint.run();
+  if (init.parsed()) return init.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   return run_check(checked);
