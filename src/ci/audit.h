@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "report/memory_report.h"
 #include "mapfile/section_audit.h"
 #include "memdef/c_memory_def.h"
+#include "report/memory_report.h"
 
 namespace morvek {
 

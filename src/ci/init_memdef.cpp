@@ -146,8 +146,9 @@ std::vector<search_line> make_searches(const init_plan& plan,
   return lines;
 }
 
+// `text` and at least one blank, filled up to `width`.
 std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  text.append(text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 
@@ -259,12 +260,21 @@ std::vector<std::string> write_memory_definition(const init_plan& plan,
         << "\n";
     if (region.keyword == memdef_keyword::eeprom) continue;
     for (const written& other : entries) {
-      if (start < other.end && other.start < start + region.length) {
-        warnings.push_back(
-            other.region->name + " and " + region.name + " fall together at " +
-            address_text(std::max(start, other.start)) + " under the " +
-            type.keyword + " address mask " + address_text(type.mask) +
-            ": use Orbo_mem32_unlimited, which keeps full addresses");
+      if (start >= other.end || other.start >= start + region.length) {
+        continue;
+      }
+      const std::string both = other.region->name + " and " + region.name;
+      const std::string from = address_text(std::max(start, other.start));
+      if (region.start < other.region->start + other.region->length &&
+          other.region->start < region.start + region.length) {
+        warnings.push_back(both + " overlap from " + from +
+                           ": a section there counts for the first of them");
+      } else {
+        warnings.push_back(both + " fall together at " + from + " under the " +
+                           type.keyword + " address mask " +
+                           address_text(type.mask) +
+                           ": use Orbo_mem32_unlimited, which keeps full "
+                           "addresses");
       }
     }
     entries.push_back({&region, start, start + region.length});

@@ -29,6 +29,17 @@ const char* severity_name(severity level) {
   return "error";
 }
 
+bool has_error_at(const std::vector<lint_finding>& findings,
+                  const std::string& file, std::size_t line) {
+  for (const lint_finding& finding : findings) {
+    if (finding.level == severity::error && finding.line == line &&
+        finding.file == file) {
+      return true;
+    }
+  }
+  return false;
+}
+
 lint_counts count_findings(const std::vector<lint_finding>& findings) {
   lint_counts counts;
   for (const lint_finding& finding : findings) {

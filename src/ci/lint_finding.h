@@ -37,6 +37,10 @@ std::string address_text(std::uint64_t value);
 // `text` in single quotes.
 std::string in_quotes(std::string_view text);
 
+// Whether `findings` holds an error at `line` of `file`.
+bool has_error_at(const std::vector<lint_finding>& findings,
+                  const std::string& file, std::size_t line);
+
 struct lint_counts {
   std::size_t errors = 0;
   std::size_t warnings = 0;

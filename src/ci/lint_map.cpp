@@ -102,13 +102,7 @@ class map_checks {
 };
 
 bool map_checks::has_error_at(const memdef_line& line) const {
-  for (const lint_finding& finding : findings_) {
-    if (finding.file == definition_.path && finding.line == line.number &&
-        finding.level == severity::error) {
-      return true;
-    }
-  }
-  return false;
+  return morvek::has_error_at(findings_, definition_.path, line.number);
 }
 
 const listing_section* map_checks::first_section() const {
@@ -266,10 +260,14 @@ void map_checks::check_outside(const dropped_section& dropped,
   const map_section& section = dropped.section;
   const std::uint64_t begin = section.address;
   const std::uint64_t end = begin + section.size;
-  // Inside an EEPROM, RESERVED or EXTERN entry it is left out by design.
+  const bool extern_block =
+      record == nullptr && section.name.rfind("extern_memory_", 0) == 0;
+  // Inside an EEPROM, RESERVED or EXTERN entry a map section is left out by
+  // design.
   for (const memdef_keyword keyword :
        {memdef_keyword::eeprom, memdef_keyword::reserved,
         memdef_keyword::external}) {
+    if (extern_block) break;
     for (const mem_entry& entry : definition_.list_of(keyword)) {
       if (begin >= entry.start &&
           end <= std::uint64_t{entry.start} + entry.length) {
@@ -323,7 +321,7 @@ void map_checks::check_outside(const dropped_section& dropped,
       in_quotes(section.name) + " (" + std::to_string(section.size) +
       " bytes at " + address_text(section.address) +
       ") lies in no PROGRAM or MEMORY entry: Morvek counts it nowhere";
-  if (record == nullptr && section.name.rfind("extern_memory_", 0) == 0) {
+  if (extern_block) {
     const std::size_t index =
         std::stoul(section.name.substr(14)) - 1;  // numbered from 1
     if (const memdef_line* line =

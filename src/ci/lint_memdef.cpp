@@ -138,13 +138,15 @@ struct number_check {
                  : "the length reads as 0";
     if (!number.has_digits) {
       if (word.empty()) {
-        sink.add(line, line.keyword_column, severity::error, "missing-field",
-                 std::string(keyword) + " line without " +
-                     (is_start ? "start and length" : "a length") + ": " +
-                     (is_start ? "the entry is 0, 0" : "the length is 0"),
-                 std::string("write ") + keyword +
-                     " START LENGTH, both hexadecimal, e.g. " + keyword +
-                     " 0x20000000 0x20000");
+        sink.add(
+            line, line.keyword_column, severity::error, "missing-field",
+            std::string(keyword) + " line without " +
+                (is_start ? "start and length" : "a length") + ": " +
+                (is_start ? "the entry is 0, 0" : "the length is 0"),
+            std::string("write ") + keyword +
+                " START LENGTH, both hexadecimal, e.g. " + keyword +
+                (std::string(keyword) == "PROGRAM" ? " 0x08000000 0x100000"
+                                                   : " 0x20000000 0x20000"));
       } else {
         std::string hint = "write the " + std::string(name) +
                            " as a hexadecimal number, e.g. 0x20000";
@@ -254,10 +256,12 @@ void check_search_line(const memdef_line& line, const search_def* search,
              "write the terms a section name must contain, e.g. SEARCH .text");
     return;
   }
+  bool never = false;
   for (;;) {
     const std::string_view term = word_at(code, column);
     if (term.empty()) break;
     if (term == "!") {
+      never = true;
       sink.add(line, column, severity::error, "search-never-matches",
                "'!' alone excludes every name: this search never matches",
                "write the text to exclude right after '!', e.g. !debug");
@@ -270,7 +274,7 @@ void check_search_line(const memdef_line& line, const search_def* search,
     }
     column += term.size();
   }
-  if (search->all_terms.empty() && search->any_terms.empty()) {
+  if (!never && search->all_terms.empty() && search->any_terms.empty()) {
     std::size_t first = line.fields_column();
     word_at(code, first);
     sink.add(line, first, severity::error, "search-never-matches",
@@ -297,7 +301,8 @@ void check_keyword_place(const memdef_line& line, finding_sink& sink) {
   const std::string keyword(keyword_text(line.keyword));
   std::size_t column = 0;
   const std::string_view word = first_word(code, column);
-  const std::string fields(code.substr(line.fields_column()));
+  std::string fields(code.substr(line.fields_column()));
+  while (!fields.empty() && is_space(fields.back())) fields.pop_back();
   for (const memdef_keyword other : kMemdefKeywords) {
     if (other != line.keyword && word == keyword_text(other)) {
       sink.add(line, line.keyword_column, severity::error, "keyword-position",
@@ -398,13 +403,19 @@ memdef_keyword keyword_of(area_list list) {
 }
 
 void check_overlaps(const memdef_view& view, const map_type_traits& type,
+                    const std::vector<lint_finding>& findings,
                     finding_sink& sink) {
   for (const entry_overlap& overlap : find_overlaps(view.definition)) {
     const memdef_line* first =
         view.line_of(keyword_of(overlap.first_list), overlap.first_index);
     const memdef_line* second =
         view.line_of(keyword_of(overlap.second_list), overlap.second_index);
-    if (first == nullptr || second == nullptr) continue;
+    // An entry whose line has an error holds what the error says.
+    if (first == nullptr || second == nullptr ||
+        has_error_at(findings, view.path, first->number) ||
+        has_error_at(findings, view.path, second->number)) {
+      continue;
+    }
     std::string rule =
         "a section in the shared range goes to the first PROGRAM entry that "
         "holds it, then to the first MEMORY entry";
@@ -594,7 +605,7 @@ void lint_memdef(const memdef_view& view, const map_type_traits& type,
          "area (MEMORY START LENGTH), keywords in upper case at the start "
          "of the line; morvek-ci init writes a first file"});
   }
-  check_overlaps(view, type, sink);
+  check_overlaps(view, type, findings, sink);
   check_mask(view, type, sink);
 }
 

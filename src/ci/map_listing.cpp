@@ -53,7 +53,9 @@ std::string listing_section::written_name() const {
 }
 
 bool map_listing::occupies(const listing_section& section) const {
-  return !has_alloc_word || contains(section.attributes, "ALLOC") ||
+  if (section.wide) return contains(section.text, "ALLOC");
+  return !has_alloc_word || section.attributes.empty() ||
+         contains(section.attributes, "ALLOC") ||
          (section.wide && contains(section.text, "ALLOC"));
 }
 
