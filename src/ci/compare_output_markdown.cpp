@@ -19,6 +19,7 @@ std::string cell(const std::string& text) {
   return result;
 }
 
+// Inline code; a text with a backtick goes between double backticks.
 std::string code(const std::string& text) {
   const std::string shown = cell(text);
   return shown.find('`') == std::string::npos ? "`" + shown + "`"
@@ -67,6 +68,7 @@ void markdown_budget(const budget_outcome& budget, std::ostream& out) {
   }
 }
 
+// Sections listed before the rest goes into collapsed details.
 constexpr std::size_t kSectionsShown = 10;
 
 }  // namespace
