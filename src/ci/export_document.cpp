@@ -147,6 +147,14 @@ json overuse(double used, double total) {
   return {{"used", used}, {"total", total}, {"excess", used - total}};
 }
 
+// Enough to show where entries overlap, few enough that a definition of
+// thousands of identical entries gives a document of its own size.
+constexpr std::size_t kListedOverlaps = 100;
+
+json entry(area_list list, std::size_t index) {
+  return {{"list", area_list_name(list)}, {"index", index}};
+}
+
 json audit(const analysis& result) {
   const memory_report& report = result.report;
   json dropped = json::array();
@@ -156,16 +164,28 @@ json audit(const analysis& result) {
     dropped.push_back(std::move(fields));
   }
 
-  json overlaps = json::array();
-  for (const entry_overlap& overlap : find_overlaps(report.definition)) {
-    overlaps.push_back({{"first",
-                         {{"list", area_list_name(overlap.first_list)},
-                          {"index", overlap.first_index}}},
-                        {"second",
-                         {{"list", area_list_name(overlap.second_list)},
-                          {"index", overlap.second_index}}},
-                        {"start", overlap.start},
-                        {"end", overlap.end}});
+  const overlap_audit overlaps =
+      audit_overlaps(report.definition, kListedOverlaps, kListedOverlaps);
+  json pairs = json::array();
+  for (const entry_overlap& overlap : overlaps.pairs) {
+    pairs.push_back(
+        {{"first", entry(overlap.first_list, overlap.first_index)},
+         {"second", entry(overlap.second_list, overlap.second_index)},
+         {"start", overlap.start},
+         {"end", overlap.end}});
+  }
+  json groups = json::array();
+  for (const overlap_group& group : overlaps.groups) {
+    json members = json::array();
+    for (const entry_ref& member : group.entries) {
+      members.push_back(entry(member.list, member.index));
+    }
+    groups.push_back(
+        {{"start", group.start},
+         {"end", group.end},
+         {"entry_count", group.entry_count},
+         {"entries", std::move(members)},
+         {"entries_not_listed", group.entry_count - group.entries.size()}});
   }
 
   const program_breakdown breakdown = break_down_program(report);
@@ -183,7 +203,10 @@ json audit(const analysis& result) {
 
   return {
       {"dropped_sections", std::move(dropped)},
-      {"overlapping_entries", std::move(overlaps)},
+      {"overlapping_entries", std::move(pairs)},
+      {"overlapping_entries_not_listed",
+       overlaps.pair_count - overlaps.pairs.size()},
+      {"overlap_groups", std::move(groups)},
       {"unmatched",
        {{"bytes", breakdown.unmatched_bytes},
         {"share", json_number(report.share(breakdown.unmatched_bytes))},
