@@ -2,7 +2,8 @@
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget. Output goes to standard output, each
-// failure to the error stream as one line.
+// failure to the error stream as one line, and so does export's note on a
+// map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
