@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -546,21 +547,17 @@ void map_checks::check_ambiguities() {
     std::uint64_t bytes = 0;
   };
   std::map<std::pair<int, int>, repeat> repeats;
-  std::map<std::string, int> claimer;
+  std::set<std::string> claimed_names;
+  std::size_t k = 0;
   for (const map_section& section : report.program_sections) {
-    auto claimed = claimer.find(section.name);
-    const bool first = claimed == claimer.end();
-    if (first) {
-      claimed = claimer
-                    .emplace(section.name,
-                             claiming_search(report.searches, section.name))
-                    .first;
-    }
+    // The search that claims the name, for this section and those before.
+    const int claimer = report.claimed_by[k++];
+    const bool first = claimed_names.insert(section.name).second;
     for (std::size_t j = 0; j < report.searches.size(); ++j) {
       const int search = static_cast<int>(j);
       if (!report.searches[j].matches(section.name)) continue;
-      if (first && search == claimed->second) continue;
-      repeat& entry = repeats[{search, claimed->second}];
+      if (first && search == claimer) continue;
+      repeat& entry = repeats[{search, claimer}];
       if (std::find(entry.names.begin(), entry.names.end(), section.name) ==
           entry.names.end()) {
         entry.names.push_back(section.name);
@@ -598,8 +595,9 @@ void map_checks::check_unmatched() {
   std::uint64_t bytes = 0;
   std::vector<std::string> names;
   const map_section* largest = nullptr;
+  std::size_t k = 0;
   for (const map_section& section : report.program_sections) {
-    if (claiming_search(report.searches, section.name) >= 0) continue;
+    if (report.claimed_by[k++] != memory_report::kNoSearch) continue;
     bytes += section.size;
     names.push_back(section.name);
     if (largest == nullptr || section.size > largest->size) largest = &section;

@@ -405,7 +405,10 @@ memdef_keyword keyword_of(area_list list) {
 void check_overlaps(const memdef_view& view, const map_type_traits& type,
                     const std::vector<lint_finding>& findings,
                     finding_sink& sink) {
-  for (const entry_overlap& overlap : find_overlaps(view.definition)) {
+  // The first pairs only: a hostile file can hold millions of them.
+  constexpr std::size_t kMaxPairs = 100;
+  const overlap_audit overlaps = audit_overlaps(view.definition, kMaxPairs, 0);
+  for (const entry_overlap& overlap : overlaps.pairs) {
     const memdef_line* first =
         view.line_of(keyword_of(overlap.first_list), overlap.first_index);
     const memdef_line* second =
