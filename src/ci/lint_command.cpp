@@ -7,6 +7,7 @@
 
 #include "ci/export_document.h"
 #include "ci/init_memdef.h"
+#include "common/file_output.h"
 
 namespace morvek {
 
@@ -144,10 +145,11 @@ int init_command::run() const {
     std::cout << text.str() << std::flush;
     return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
   }
-  std::ofstream file(output_, std::ios::binary | std::ios::trunc);
-  file << text.str();
-  file.close();
-  return file ? kOk : fail(kOutputUnwritable, "cannot write '" + output_ + "'");
+  std::string error;
+  return replace_file(output_, text.str(), file_mode::binary, error)
+             ? kOk
+             : fail(kOutputUnwritable,
+                    "cannot write '" + output_ + "': " + error);
 }
 
 }  // namespace morvek
