@@ -29,15 +29,15 @@ const char* severity_name(severity level) {
   return "error";
 }
 
-bool has_error_at(const std::vector<lint_finding>& findings,
-                  const std::string& file, std::size_t line) {
+std::unordered_set<std::size_t> error_lines(
+    const std::vector<lint_finding>& findings, const std::string& file) {
+  std::unordered_set<std::size_t> lines;
   for (const lint_finding& finding : findings) {
-    if (finding.level == severity::error && finding.line == line &&
-        finding.file == file) {
-      return true;
+    if (finding.level == severity::error && finding.file == file) {
+      lines.insert(finding.line);
     }
   }
-  return false;
+  return lines;
 }
 
 lint_counts count_findings(const std::vector<lint_finding>& findings) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,9 +38,9 @@ std::string address_text(std::uint64_t value);
 // `text` in single quotes.
 std::string in_quotes(std::string_view text);
 
-// Whether `findings` holds an error at `line` of `file`.
-bool has_error_at(const std::vector<lint_finding>& findings,
-                  const std::string& file, std::size_t line);
+// The lines of `file` at which `findings` holds an error.
+std::unordered_set<std::size_t> error_lines(
+    const std::vector<lint_finding>& findings, const std::string& file);
 
 struct lint_counts {
   std::size_t errors = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "ci/audit.h"
@@ -39,6 +40,10 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+std::uint64_t place_key(std::uint32_t size, std::uint32_t address) {
+  return (std::uint64_t{size} << 32) | address;
+}
+
 // Where a finding about a map stands, and what the map says of a section.
 class map_checks {
  public:
@@ -48,7 +53,15 @@ class map_checks {
         type_(type),
         map_(map),
         findings_(findings),
-        used_(map.listing.sections.size(), false) {}
+        used_(map.listing.sections.size(), false),
+        broken_lines_(error_lines(findings, definition.path)) {
+    const std::vector<listing_section>& sections = map.listing.sections;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      if (sections[i].lost) continue;
+      by_place_[place_key(sections[i].size, sections[i].address & type.mask)]
+          .push_back(i);
+    }
+  }
 
   void run();
 
@@ -99,11 +112,16 @@ class map_checks {
   const map_type_traits& type_;
   const map_view& map_;
   std::vector<lint_finding>& findings_;
-  std::vector<bool> used_;
+  std::vector<bool> used_;  // per listing line: matched with a section
+  // The definition's lines with an error, found before the map checks.
+  const std::unordered_set<std::size_t> broken_lines_;
+  std::size_t cursor_ = 0;
+  // The listing lines by size and address as the reader sees it.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_place_;
 };
 
 bool map_checks::has_error_at(const memdef_line& line) const {
-  return morvek::has_error_at(findings_, definition_.path, line.number);
+  return broken_lines_.count(line.number) != 0;
 }
 
 const listing_section* map_checks::first_section() const {
@@ -115,28 +133,42 @@ const listing_section* map_checks::first_section() const {
 }
 
 // The line a section of the reader came from: the first line not yet
-// matched with the section's size, address and name, then one with its
-// size and name (post_process may have moved it). nullptr for blocks made
-// from the definition.
+// matched with the section's size, address and name, then (for Zild, whose
+// post_process moves '.data') one with its size and name. nullptr for blocks
+// made from the definition.
 const listing_section* map_checks::find_record(const map_section& section,
                                                bool mark_used) {
   const std::vector<listing_section>& sections = map_.listing.sections;
-  const bool altium = !type_.listing;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const listing_section& record = sections[i];
-      if (used_[i] || record.lost) continue;
-      bool same = false;
-      if (altium) {
-        same = record.text.compare(0, section.name.size(), section.name) == 0;
-      } else {
-        same = record.size == section.size &&
-               contains(record.text, section.name) &&
-               (pass == 1 || (record.address & type_.mask) == section.address);
+  const auto take = [&](std::size_t i) -> const listing_section* {
+    if (mark_used) used_[i] = true;
+    return &sections[i];
+  };
+  if (!type_.listing) {
+    // The Altium table: a line that begins with the name, looked for from
+    // the line after the last one found, as the reader tells them in order.
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+      const std::size_t i = (cursor_ + n) % sections.size();
+      if (used_[i] ||
+          sections[i].text.compare(0, section.name.size(), section.name) != 0) {
+        continue;
       }
-      if (!same) continue;
-      if (mark_used) used_[i] = true;
-      return &record;
+      cursor_ = i + 1;
+      return take(i);
+    }
+    return nullptr;
+  }
+  const auto found = by_place_.find(place_key(section.size, section.address));
+  if (found != by_place_.end()) {
+    for (const std::size_t i : found->second) {
+      if (!used_[i] && contains(sections[i].text, section.name)) return take(i);
+    }
+  }
+  if (type_.keyword == "Zild") {
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      if (!used_[i] && !sections[i].lost && sections[i].size == section.size &&
+          contains(sections[i].text, section.name)) {
+        return take(i);
+      }
     }
   }
   return nullptr;

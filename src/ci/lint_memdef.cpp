@@ -408,6 +408,8 @@ void check_overlaps(const memdef_view& view, const map_type_traits& type,
   // The first pairs only: a hostile file can hold millions of them.
   constexpr std::size_t kMaxPairs = 100;
   const overlap_audit overlaps = audit_overlaps(view.definition, kMaxPairs, 0);
+  const std::unordered_set<std::size_t> broken =
+      error_lines(findings, view.path);
   for (const entry_overlap& overlap : overlaps.pairs) {
     const memdef_line* first =
         view.line_of(keyword_of(overlap.first_list), overlap.first_index);
@@ -415,8 +417,7 @@ void check_overlaps(const memdef_view& view, const map_type_traits& type,
         view.line_of(keyword_of(overlap.second_list), overlap.second_index);
     // An entry whose line has an error holds what the error says.
     if (first == nullptr || second == nullptr ||
-        has_error_at(findings, view.path, first->number) ||
-        has_error_at(findings, view.path, second->number)) {
+        broken.count(first->number) != 0 || broken.count(second->number) != 0) {
       continue;
     }
     std::string rule =
@@ -479,14 +480,25 @@ void check_mask(const memdef_view& view, const map_type_traits& type,
       }
     }
   }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    for (std::size_t j = i + 1; j < entries.size(); ++j) {
+  // Taken by masked start, each entry meets those after it that start
+  // before it ends. The first 100 pairs are told, and the sweep stops after
+  // a million comparisons: a hostile file can hold millions of pairs.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const masked& a, const masked& b) {
+                     return a.masked_start < b.masked_start;
+                   });
+  constexpr std::size_t kMaxPairs = 100;
+  std::size_t told = 0;
+  std::size_t work = 1000000;
+  for (std::size_t i = 0; i < entries.size() && told < kMaxPairs; ++i) {
+    for (std::size_t j = i + 1;
+         j < entries.size() && told < kMaxPairs && work > 0 &&
+         entries[j].masked_start < entries[i].masked_end;
+         ++j, --work) {
       const masked& a = entries[i];
       const masked& b = entries[j];
-      const bool overlap_written = a.start < b.end && b.start < a.end;
-      const bool overlap_masked =
-          a.masked_start < b.masked_end && b.masked_start < a.masked_end;
-      if (overlap_written || !overlap_masked) continue;
+      if (a.start < b.end && b.start < a.end) continue;  // overlap as written
+      ++told;
       const masked& later = a.line->number < b.line->number ? b : a;
       const masked& earlier = a.line->number < b.line->number ? a : b;
       sink.add(*later.line, later.line->keyword_column, severity::error,
