@@ -1,6 +1,8 @@
 #include "ci/lint_map.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +57,15 @@ class map_checks {
         findings_(findings),
         used_(map.listing.sections.size(), false),
         broken_lines_(error_lines(findings, definition.path)) {
+    for (const std::string& keyword : type_keywords()) {
+      if (keyword == type.keyword) continue;
+      std::unique_ptr<c_map_file> reader = make_map_reader(keyword, "");
+      if (dynamic_cast<const c_map_file_elxr*>(reader.get()) != nullptr) {
+        other_readers_.emplace_back(
+            keyword, std::unique_ptr<c_map_file_elxr>(
+                         static_cast<c_map_file_elxr*>(reader.release())));
+      }
+    }
     const std::vector<listing_section>& sections = map.listing.sections;
     for (std::size_t i = 0; i < sections.size(); ++i) {
       if (sections[i].lost) continue;
@@ -118,6 +129,9 @@ class map_checks {
   std::size_t cursor_ = 0;
   // The listing lines by size and address as the reader sees it.
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_place_;
+  // The listing readers of the other types, for the lines they would take.
+  std::vector<std::pair<std::string, std::unique_ptr<c_map_file_elxr>>>
+      other_readers_;
 };
 
 bool map_checks::has_error_at(const memdef_line& line) const {
@@ -221,12 +235,8 @@ std::string map_checks::other_types_taking(
     const listing_section& record) const {
   std::vector<std::string> takers;
   line_groups groups;
-  for (const std::string& keyword : type_keywords()) {
-    if (keyword == type_.keyword) continue;
-    const std::unique_ptr<c_map_file> reader = make_map_reader(keyword, "");
-    const auto* listing = dynamic_cast<const c_map_file_elxr*>(reader.get());
-    if (listing != nullptr &&
-        listing->line_regex().match(record.text, groups)) {
+  for (const auto& [keyword, reader] : other_readers_) {
+    if (reader->line_regex().match(record.text, groups)) {
       takers.push_back(keyword);
     }
   }
@@ -355,8 +365,12 @@ void map_checks::check_outside(const dropped_section& dropped,
       " bytes at " + address_text(section.address) +
       ") lies in no PROGRAM or MEMORY entry: Morvek counts it nowhere";
   if (extern_block) {
-    const std::size_t index =
-        std::stoul(section.name.substr(14)) - 1;  // numbered from 1
+    // Numbered from 1 after the prefix.
+    std::size_t number = 0;
+    const std::string_view digits =
+        std::string_view(section.name).substr(std::strlen("extern_memory_"));
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const std::size_t index = number - 1;
     if (const memdef_line* line =
             definition_.line_of(memdef_keyword::external, index)) {
       add_at_definition(
