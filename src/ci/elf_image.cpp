@@ -14,6 +14,7 @@
 
 #include <gelf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,65 @@ struct elf_closer {
 using elf_handle = std::unique_ptr<Elf, elf_closer>;
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+enum class image_file { elf, missing, not_a_file, unreadable, not_elf };
+
+// Reads the whole file and opens it with libelf from memory: no file
+// descriptor and no platform call is needed. `bytes` must outlive `elf`.
+image_file open_image(const std::string& path, std::vector<char>& bytes,
+                      elf_handle& elf) {
+  // A directory opens as a stream whose end lies nowhere.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return std::filesystem::exists(path, error) ? image_file::not_a_file
+                                                : image_file::missing;
+  }
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff length = file ? std::streamoff(file.tellg()) : -1;
+  bytes.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length < 0 || !file.seekg(0) ||
+      !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    return image_file::unreadable;
+  }
+  if (elf_version(EV_CURRENT) == EV_NONE) return image_file::not_elf;
+  elf.reset(elf_memory(bytes.data(), bytes.size()));
+  if (elf == nullptr || elf_kind(elf.get()) != ELF_K_ELF) {
+    return image_file::not_elf;
+  }
+  return image_file::elf;
+}
+
+void read_blocks_of_sections(Elf* elf, std::vector<elf_block>& blocks) {
+  std::size_t names = 0;
+  if (elf_getshdrstrndx(elf, &names) != 0) return;
+  for (Elf_Scn* scn = elf_nextscn(elf, nullptr); scn != nullptr;
+       scn = elf_nextscn(elf, scn)) {
+    GElf_Shdr header;
+    if (gelf_getshdr(scn, &header) == nullptr) continue;
+    if ((header.sh_flags & SHF_ALLOC) == 0 || header.sh_size == 0) continue;
+    // Thread-local zero-initialised data takes no memory of its own.
+    if ((header.sh_flags & SHF_TLS) != 0 && header.sh_type == SHT_NOBITS) {
+      continue;
+    }
+    const char* name = elf_strptr(elf, names, header.sh_name);
+    blocks.push_back({name != nullptr ? name : "", header.sh_addr,
+                      header.sh_size, (header.sh_flags & SHF_WRITE) != 0,
+                      (header.sh_flags & SHF_EXECINSTR) != 0});
+  }
+}
+
+void read_blocks_of_segments(Elf* elf, std::vector<elf_block>& blocks) {
+  std::size_t count = 0;
+  if (elf_getphdrnum(elf, &count) != 0) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    GElf_Phdr header;
+    if (gelf_getphdr(elf, static_cast<int>(i), &header) == nullptr) continue;
+    if (header.p_type != PT_LOAD || header.p_memsz == 0) continue;
+    blocks.push_back({std::string(), header.p_vaddr, header.p_memsz,
+                      (header.p_flags & PF_W) != 0,
+                      (header.p_flags & PF_X) != 0});
+  }
+}
 
 image_read damaged(const std::string& path, const char* what,
                    std::string& message) {
@@ -132,34 +192,56 @@ bool read_symbols(Elf* elf, const symbol_source& source,
 
 }  // namespace
 
+bool read_elf_blocks(const std::string& path, std::vector<elf_block>& blocks,
+                     std::string& message) {
+  std::vector<char> bytes;
+  elf_handle elf;
+  switch (open_image(path, bytes, elf)) {
+    case image_file::missing:
+    case image_file::not_a_file:
+    case image_file::unreadable:
+      message = "cannot read '" + path + "'";
+      return false;
+    case image_file::not_elf:
+      message = "'" + path + "' is no ELF image";
+      return false;
+    case image_file::elf:
+      break;
+  }
+  read_blocks_of_sections(elf.get(), blocks);
+  if (blocks.empty()) read_blocks_of_segments(elf.get(), blocks);
+  std::stable_sort(blocks.begin(), blocks.end(),
+                   [](const elf_block& a, const elf_block& b) {
+                     return a.address < b.address;
+                   });
+  return true;
+}
+
 image_read read_elf_image(const std::string& path,
                           const std::vector<std::string>& markers,
                           elf_image& image, std::string& message) {
   image = elf_image();
   image.path = path;
-  // A directory opens as a stream whose end lies nowhere.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    message =
-        std::filesystem::exists(path, error)
-            ? "cannot read the ELF image " + quoted(path) + " (not a file)"
-            : "cannot find the ELF image " + quoted(path);
-    return image_read::unreadable;
+  std::vector<char> bytes;
+  elf_handle elf;
+  switch (open_image(path, bytes, elf)) {
+    case image_file::missing:
+      message = "cannot find the ELF image " + quoted(path);
+      return image_read::unreadable;
+    case image_file::not_a_file:
+      message = "cannot read the ELF image " + quoted(path) + " (not a file)";
+      return image_read::unreadable;
+    case image_file::unreadable:
+      message = "cannot read the ELF image " + quoted(path);
+      return image_read::unreadable;
+    case image_file::not_elf:
+      message = quoted(path) + " is not an ELF image";
+      return image_read::not_elf;
+    case image_file::elf:
+      break;
   }
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  const std::streamoff length = file ? std::streamoff(file.tellg()) : -1;
-  std::vector<char> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-  if (length < 0 || !file.seekg(0) ||
-      !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    message = "cannot read the ELF image " + quoted(path);
-    return image_read::unreadable;
-  }
-
-  elf_version(EV_CURRENT);
-  const elf_handle elf(elf_memory(bytes.data(), bytes.size()));
   GElf_Ehdr header;
-  if (elf == nullptr || elf_kind(elf.get()) != ELF_K_ELF ||
-      gelf_getehdr(elf.get(), &header) == nullptr) {
+  if (gelf_getehdr(elf.get(), &header) == nullptr) {
     message = quoted(path) + " is not an ELF image";
     return image_read::not_elf;
   }

@@ -1,5 +1,5 @@
 // Checks morvek-ci's image figures against what binutils prints for the same
-// image (see firmware/check_firmware.cmake):
+// image (see images/check_firmware.cmake):
 //
 //   elf_check symbols DOC NM SYMBOLS SECTIONS UNITS
 //     every section's symbols and files add up to its size; every symbol's
