@@ -17,6 +17,19 @@ struct part_list {
   const part_changes* changes;
 };
 
+// The symbols and the files of both lists, program first.
+struct part_lists {
+  part_list symbols[2];
+  part_list files[2];
+};
+
+part_lists lists_of(const attribution_comparison& comparison) {
+  return {{{"program", &comparison.program_symbols},
+           {"memory", &comparison.memory_symbols}},
+          {{"program", &comparison.program_files},
+           {"memory", &comparison.memory_files}}};
+}
+
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -149,23 +162,17 @@ json changes_json(const part_changes& changes, bool symbols) {
 void print_text_attribution(const attribution_comparison& comparison,
                             std::ostream& out) {
   if (!comparison.available) return;
-  const part_list symbols[2] = {{"program", &comparison.program_symbols},
-                                {"memory", &comparison.memory_symbols}};
-  const part_list files[2] = {{"program", &comparison.program_files},
-                              {"memory", &comparison.memory_files}};
-  text_block("Symbols", "symbol", true, symbols, out);
-  text_block("Files", "file", false, files, out);
+  const part_lists lists = lists_of(comparison);
+  text_block("Symbols", "symbol", true, lists.symbols, out);
+  text_block("Files", "file", false, lists.files, out);
 }
 
 void print_markdown_attribution(const attribution_comparison& comparison,
                                 std::ostream& out) {
   if (!comparison.available) return;
-  const part_list symbols[2] = {{"program", &comparison.program_symbols},
-                                {"memory", &comparison.memory_symbols}};
-  const part_list files[2] = {{"program", &comparison.program_files},
-                              {"memory", &comparison.memory_files}};
-  markdown_block("Symbols", true, symbols, out);
-  markdown_block("Files", false, files, out);
+  const part_lists lists = lists_of(comparison);
+  markdown_block("Symbols", true, lists.symbols, out);
+  markdown_block("Files", false, lists.files, out);
 }
 
 void add_json_attribution(const attribution_comparison& comparison,
