@@ -103,14 +103,15 @@ void c_map_file_elxr::read_sections(std::vector<map_section>& sections,
   std::string_view line;
   line_groups groups;
   while (read_line(line)) {
-    map_section section;
     if (!pattern->match(line, groups)) {
+      map_section unlisted;
       if (left_out != nullptr &&
-          unlisted_section(line, address_mask(), section)) {
-        leave_out(std::move(section), drop_reason::name_list);
+          unlisted_section(line, address_mask(), unlisted)) {
+        leave_out(std::move(unlisted), drop_reason::name_list);
       }
       continue;
     }
+    map_section section;
     section.address = hex_value(groups[4]) & address_mask();
     section.size = hex_value(groups[3]);
     // The next read_line reuses the line's storage.
