@@ -18,15 +18,26 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-figure_change both(std::string label, const usage_figures& before,
-                   const usage_figures& after) {
+}  // namespace
+
+double figure_change::change_percent() const {
+  return before != 0 ? delta() * 100.0 / before : kMissing;
+}
+
+namespace {
+
+// The change of RAM, ROM, a segment or a search; nullptr for a build that
+// lacks it.
+figure_change usage_change(std::string label, const usage_figures* before,
+                           const usage_figures* after) {
   figure_change change;
   change.label = std::move(label);
-  change.in_base = change.in_new = true;
-  change.before = before.used;
-  change.after = after.used;
-  change.percent_before = before.percent;
-  change.percent_after = after.percent;
+  change.in_base = before != nullptr;
+  change.in_new = after != nullptr;
+  change.before = before != nullptr ? before->used : 0;
+  change.after = after != nullptr ? after->used : 0;
+  change.percent_before = before != nullptr ? before->percent : kMissing;
+  change.percent_after = after != nullptr ? after->percent : kMissing;
   return change;
 }
 
@@ -35,23 +46,12 @@ std::vector<figure_change> compare_segments(const build_snapshot& base,
   std::vector<figure_change> changes;
   const std::size_t count = std::max(base.segments.size(), now.segments.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const bool in_base = i < base.segments.size();
-    const bool in_new = i < now.segments.size();
-    usage_figures absent;
-    absent.percent = kMissing;
-    figure_change change = both("segment " + std::to_string(i),
-                                in_base ? base.segments[i] : absent,
-                                in_new ? now.segments[i] : absent);
-    change.in_base = in_base;
-    change.in_new = in_new;
-    changes.push_back(std::move(change));
+    changes.push_back(
+        usage_change("segment " + std::to_string(i),
+                     i < base.segments.size() ? &base.segments[i] : nullptr,
+                     i < now.segments.size() ? &now.segments[i] : nullptr));
   }
   return changes;
-}
-
-std::string trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 std::vector<figure_change> compare_searches(const build_snapshot& base,
@@ -66,18 +66,17 @@ std::vector<figure_change> compare_searches(const build_snapshot& base,
   }
   std::vector<bool> matched(base.searches.size(), false);
   std::vector<figure_change> changes;
-  const auto add = [&changes](const search_figures* before,
-                              const search_figures* after) {
+  const auto add = [&](const search_figures* before,
+                       const search_figures* after) {
     const search_figures& any = after != nullptr ? *after : *before;
-    figure_change change;
-    change.label = "search";
-    change.search = trimmed(any.text);
-    change.in_base = before != nullptr;
-    change.in_new = after != nullptr;
-    change.before = before != nullptr ? before->total : 0;
-    change.after = after != nullptr ? after->total : 0;
-    change.percent_before = before != nullptr ? before->share : kMissing;
-    change.percent_after = after != nullptr ? after->share : kMissing;
+    const usage_figures in_base =
+        before != nullptr ? before->of_rom(base.rom.used) : usage_figures();
+    const usage_figures in_new =
+        after != nullptr ? after->of_rom(now.rom.used) : usage_figures();
+    figure_change change =
+        usage_change("search", before != nullptr ? &in_base : nullptr,
+                     after != nullptr ? &in_new : nullptr);
+    change.search = std::string(search_name(any.text));
     changes.push_back(std::move(change));
   };
   seen.clear();
@@ -183,8 +182,8 @@ build_comparison compare_builds(const build_snapshot& base,
   comparison.new_document = now.document;
   comparison.base_map = base.map;
   comparison.new_map = now.map;
-  comparison.ram = both("RAM", base.ram, now.ram);
-  comparison.rom = both("ROM", base.rom, now.rom);
+  comparison.ram = usage_change("RAM", &base.ram, &now.ram);
+  comparison.rom = usage_change("ROM", &base.rom, &now.rom);
   comparison.segments = compare_segments(base, now);
   comparison.searches = compare_searches(base, now);
   compare_sections(base, now, comparison);

@@ -2,7 +2,8 @@
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget. Output goes to standard output, each
-// failure to the error stream as one line.
+// failure to the error stream as one line, and so does export's note on a
+// map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -12,7 +13,8 @@
 #include <string>
 
 #include "ci/analysis.h"
-#include "ci/budget.h"
+#include "ci/budget_check.h"
+#include "ci/budget_parser.h"
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
@@ -53,26 +55,19 @@ struct export_options {
   std::string output;
 };
 
-int run_export(const export_options& options) {
-  analysis result;
-  std::string message;
-  if (!run_analysis(options.inputs, result, message)) {
-    return fail(kInputUnusable, message);
-  }
-  std::ostringstream text;
-  if (options.format == "csv") {
-    write_csv(result, text);
-  } else {
-    text << document_text(export_document(result));
-  }
-  return write_output(text.str(), options.output);
-}
-
 struct compare_options {
   std::string base;
   std::string now;
   std::string format = "text";
+  std::string budget;  // empty: no budget
+  bool allow_empty = false;
+};
+
+struct check_options {
+  std::string now;
   std::string budget;
+  std::string format = "text";
+  bool allow_empty = false;
 };
 
 // The format that --format names (its values are checked when parsed).
@@ -80,6 +75,25 @@ report_format format_named(const std::string& name) {
   if (name == "markdown") return report_format::markdown;
   if (name == "json") return report_format::json;
   return report_format::text;
+}
+
+// Reads the export document at `path`. A build in which the reader placed
+// no section would pass every budget and make a comparison show every
+// figure falling to 0, so it is refused unless `allow_empty`.
+int read_build(const std::string& path, bool allow_empty,
+               build_snapshot& build) {
+  std::string message;
+  if (!read_snapshot(path, build, message)) {
+    return fail(kInputUnusable, message);
+  }
+  if (!build.has_sections && !allow_empty) {
+    return fail(kInputUnusable,
+                "'" + path +
+                    "' places no section: a wrong map type, a map that is not "
+                    "the section listing, or an empty map (--allow-empty "
+                    "accepts it)");
+  }
+  return kOk;
 }
 
 // Reads the budget file at `path` and checks its rules against `now` (and
@@ -101,45 +115,127 @@ int check_budget_file(const std::string& path, const build_snapshot* base,
   return kInputUnusable;
 }
 
-// Writes the report; a broken rule makes the exit code.
-int finish(const std::ostringstream& text, const budget_outcome& budget) {
+// Writes the printed report; then a broken budget rule makes the exit code.
+int write_report_and_judge(const std::ostringstream& text,
+                           const budget_outcome& budget) {
   const int code = write_output(text.str(), std::string());
   if (code != kOk) return code;
   return broken_rules(budget.results) == 0 ? kOk : kBudgetBroken;
 }
 
+int run_export(const export_options& options) {
+  analysis result;
+  std::string message;
+  if (!run_analysis(options.inputs, result, message)) {
+    return fail(kInputUnusable, message);
+  }
+  std::ostringstream text;
+  if (options.format == "csv") {
+    write_csv(result, text);
+  } else {
+    text << document_text(export_document(result));
+  }
+  const int code = write_output(text.str(), options.output);
+  // Morvek prints nothing for such a map; the document says it, and so does
+  // the error stream, where a pipeline's log shows it.
+  if (code == kOk && !result.has_sections) {
+    std::cerr << "morvek-ci: " << no_section_note(result) << std::endl;
+  }
+  return code;
+}
+
 int run_compare(const compare_options& options) {
   build_snapshot base;
   build_snapshot now;
-  std::string message;
-  if (!read_snapshot(options.base, base, message) ||
-      !read_snapshot(options.now, now, message)) {
-    return fail(kInputUnusable, message);
-  }
+  int code = read_build(options.base, options.allow_empty, base);
+  if (code == kOk) code = read_build(options.now, options.allow_empty, now);
+  if (code != kOk) return code;
   budget_outcome budget;
   const bool has_budget = !options.budget.empty();
   if (has_budget) {
-    const int code = check_budget_file(options.budget, &base, now, budget);
+    code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
   std::ostringstream text;
   print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
                    format_named(options.format), text);
-  return finish(text, budget);
+  return write_report_and_judge(text, budget);
 }
 
-int run_check(const compare_options& options) {
+int run_check(const check_options& options) {
   build_snapshot build;
-  std::string message;
-  if (!read_snapshot(options.now, build, message)) {
-    return fail(kInputUnusable, message);
-  }
+  int code = read_build(options.now, options.allow_empty, build);
+  if (code != kOk) return code;
   budget_outcome budget;
-  const int code = check_budget_file(options.budget, nullptr, build, budget);
+  code = check_budget_file(options.budget, nullptr, build, budget);
   if (code != kOk) return code;
   std::ostringstream text;
   print_check(build, budget, format_named(options.format), text);
-  return finish(text, budget);
+  return write_report_and_judge(text, budget);
+}
+
+void add_format_option(CLI::App* command, std::string& format) {
+  command->add_option("--format", format, "text (default), markdown or json")
+      ->check(CLI::IsMember({"text", "markdown", "json"}));
+}
+
+void add_allow_empty_flag(CLI::App* command, bool& allow_empty) {
+  command->add_flag("--allow-empty", allow_empty,
+                    "accept a build in which no section was placed "
+                    "(\"status\": \"no_sections\")");
+}
+
+CLI::App* add_export_command(CLI::App& app, export_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "export",
+      "Analyze a map as Morvek does and write the result as JSON or CSV");
+  command
+      ->add_option("TYPE", options.inputs.type,
+                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
+      ->required();
+  command
+      ->add_option("MEMDEF", options.inputs.definition_path,
+                   "memory definition file")
+      ->required();
+  command->add_option("MAP", options.inputs.map_path, "linker map file")
+      ->required();
+  command->add_option("EEP", options.inputs.eep_path,
+                      "EEPROM project source file (optional)");
+  command->add_option("--format", options.format, "json (default) or csv")
+      ->check(CLI::IsMember({"json", "csv"}));
+  command
+      ->add_option("-o,--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  return command;
+}
+
+CLI::App* add_compare_command(CLI::App& app, compare_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "compare", "Show what changed between two exported builds");
+  command->add_option("BASE", options.base, "export of the base build")
+      ->required();
+  command->add_option("NEW", options.now, "export of the new build")
+      ->required();
+  add_format_option(command, options.format);
+  command
+      ->add_option("--budget", options.budget,
+                   "check the rules of this budget file")
+      ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
+  return command;
+}
+
+CLI::App* add_check_command(CLI::App& app, check_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "check", "Check one exported build against a memory budget");
+  command->add_option("NEW", options.now, "export of the build")->required();
+  command->add_option("--budget", options.budget, "budget file")
+      ->option_text("FILE")
+      ->required();
+  add_format_option(command, options.format);
+  add_allow_empty_flag(command, options.allow_empty);
+  return command;
 }
 
 }  // namespace
@@ -153,65 +249,19 @@ int main(int argc, char* argv[]) {
   app.require_subcommand(1);
   app.footer(
       "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used, 4 the budget "
-      "file is malformed, 5 the output cannot be written.");
+      "2 wrong command line, 3 an input cannot be found or used (compare and "
+      "check: also a build that placed no section), 4 the budget file is "
+      "malformed or holds no rule, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return std::string("morvek-ci: ") + error.what() +
            " (see morvek-ci --help)\n";
   });
-
   export_options exported;
-  CLI::App* export_command = app.add_subcommand(
-      "export",
-      "Analyze a map as Morvek does and write the result as JSON or CSV");
-  export_command
-      ->add_option("TYPE", exported.inputs.type,
-                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
-      ->required();
-  export_command
-      ->add_option("MEMDEF", exported.inputs.definition_path,
-                   "memory definition file")
-      ->required();
-  export_command->add_option("MAP", exported.inputs.map_path, "linker map file")
-      ->required();
-  export_command->add_option("EEP", exported.inputs.eep_path,
-                             "EEPROM project source file (optional)");
-  export_command
-      ->add_option("--format", exported.format, "json (default) or csv")
-      ->check(CLI::IsMember({"json", "csv"}));
-  export_command
-      ->add_option("--output", exported.output,
-                   "write to FILE instead of standard output")
-      ->option_text("FILE");
-
   compare_options compared;
-  CLI::App* compare_command = app.add_subcommand(
-      "compare", "Show what changed between two exported builds");
-  compare_command->add_option("BASE", compared.base, "export of the base build")
-      ->required();
-  compare_command->add_option("NEW", compared.now, "export of the new build")
-      ->required();
-  compare_command
-      ->add_option("--format", compared.format,
-                   "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
-  compare_command
-      ->add_option("--budget", compared.budget,
-                   "check the rules of this budget file")
-      ->option_text("FILE");
-
-  compare_options checked;
-  CLI::App* check_command = app.add_subcommand(
-      "check", "Check one exported build against a memory budget");
-  check_command->add_option("NEW", checked.now, "export of the build")
-      ->required();
-  check_command->add_option("--budget", checked.budget, "budget file")
-      ->option_text("FILE")
-      ->required();
-  check_command
-      ->add_option("--format", checked.format,
-                   "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
+  check_options checked;
+  const CLI::App* export_command = add_export_command(app, exported);
+  const CLI::App* compare_command = add_compare_command(app, compared);
+  add_check_command(app, checked);
 
   try {
     app.parse(argc, argv);

@@ -119,6 +119,36 @@ TEST(ExportDocument, HoldsTheExactFiguresAndTheAudit) {
                             "start": 4096, "end": 4112})"));
 }
 
+// 300 identical MEMORY entries and a PROGRAM entry across them make 45,150
+// pairs: the document lists the first 100 and counts the rest, and lists the
+// one group with its first 100 entries.
+TEST(ExportDocument, ListsOverlapsUpToACapAndCountsTheRest) {
+  analysis result;
+  result.inputs = {"Orbo", "d", "m", ""};
+  result.report.definition.program_list = {{0x0, 0x10000}};
+  result.report.definition.memory_list.assign(300, {0x8000, 0x100});
+  compute_figures(result.report);
+  const json audit = exported(result)["audit"];
+
+  ASSERT_EQ(audit["overlapping_entries"].size(), 100u);
+  EXPECT_EQ(audit["overlapping_entries"][99],
+            json::parse(R"({"first": {"list": "program", "index": 0},
+                            "second": {"list": "memory", "index": 99},
+                            "start": 32768, "end": 33024})"));
+  EXPECT_EQ(audit["overlapping_entries_not_listed"], 301 * 300 / 2 - 100);
+  ASSERT_EQ(audit["overlap_groups"].size(), 1u);
+  const json& group = audit["overlap_groups"][0];
+  EXPECT_EQ(group["start"], 0x8000);
+  EXPECT_EQ(group["end"], 0x8100);
+  EXPECT_EQ(group["entry_count"], 301);
+  ASSERT_EQ(group["entries"].size(), 100u);
+  EXPECT_EQ(group["entries"][0],
+            json::parse(R"({"list": "program", "index": 0})"));
+  EXPECT_EQ(group["entries"][99],
+            json::parse(R"({"list": "memory", "index": 98})"));
+  EXPECT_EQ(group["entries_not_listed"], 201);
+}
+
 TEST(ExportDocument, WritesNullForADivisionByZero) {
   analysis result;
   result.inputs = {"Vexa", "d", "m", "e"};
@@ -140,6 +170,12 @@ TEST(ExportDocument, WritesNullForADivisionByZero) {
   EXPECT_TRUE(document["eeprom_project"]["triple"]["percent"].is_null());
   // ROM used 0 of 0 is not beyond its total.
   EXPECT_TRUE(document["audit"]["rom_over"].is_null());
+
+  // compare and check see that this build placed nothing.
+  build_snapshot snapshot;
+  std::string message;
+  ASSERT_TRUE(snapshot_from_document(document, snapshot, message)) << message;
+  EXPECT_FALSE(snapshot.has_sections);
 }
 
 TEST(ExportDocument, ReadsBackAsASnapshot) {
@@ -149,6 +185,7 @@ TEST(ExportDocument, ReadsBackAsASnapshot) {
   std::string message;
   ASSERT_TRUE(snapshot_from_document(exported(result), snapshot, message))
       << message;
+  EXPECT_TRUE(snapshot.has_sections);
   EXPECT_EQ(snapshot.map, "map.txt");
   EXPECT_EQ(snapshot.ram.used, 129.5);
   EXPECT_EQ(snapshot.rom.total, 0x1100);
@@ -198,24 +235,29 @@ TEST(ReadSnapshot, NamesWhatIsWrongWithADocument) {
       {R"({"schema": 1})", "'inputs' is missing"},
       {R"({"schema": 1, "inputs": {"type": "Orbo", "map": 3}})",
        "'inputs.map' is not a string"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}})",
+       "'status' is missing"},
       {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+           "status": "empty"})",
+       "'status' is neither ok nor no_sections"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": {}})",
        "'segments' is not an array"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [{"total": 1, "used": "1", "percent": 1}]})",
        "'segments[0].used' is not a number"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [], "searches": [],
            "sections": [{"name": "a", "list": "program", "area_index": 1e300,
                          "size": 1, "bit_flag": 0}]})",
        "'sections[0].area_index' is not an integer"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [], "searches": [],

@@ -7,15 +7,17 @@
 // Rejected, with the line number and what was expected there:
 //
 //   ROM at most 90%          (expected max or growth after 'ROM')
+//
+// and rejected as a whole: a file with no rule, only comments and blanks.
 
-#include "ci/budget.h"
+#include "ci/budget_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <limits>
-#include <sstream>
 
+#include "ci/snapshot.h"
+#include "ci/text_file.h"
 #include "common/char_class.h"
 
 namespace morvek {
@@ -148,10 +150,7 @@ bool parse_rule(std::string_view text, budget_rule& rule,
       expected = "a search text in double quotes after SEARCH";
       return false;
     }
-    std::string_view trimmed = search.text;
-    while (!trimmed.empty() && is_rule_blank(trimmed.back()))
-      trimmed.remove_suffix(1);
-    rule.search = std::string(trimmed);
+    rule.search = std::string(search_name(search.text));
   } else {
     expected = "RAM, ROM, SEGMENT or SEARCH at the start of the rule";
     return false;
@@ -186,7 +185,8 @@ bool parse_rule(std::string_view text, budget_rule& rule,
 }  // namespace
 
 bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
-                  std::string& message) {
+                  budget_error& error) {
+  const bool blank = std::all_of(text.begin(), text.end(), is_space);
   std::size_t number = 0;
   while (!text.empty()) {
     ++number;
@@ -199,130 +199,36 @@ bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
     budget_rule rule;
     rule.line = number;
     rule.text = std::string(rule_part);
-    std::string expected;
-    if (!parse_rule(rule_part, rule, expected)) {
-      message = std::to_string(number) + ": expected " + expected;
+    if (!parse_rule(rule_part, rule, error.expected)) {
+      error.line = number;
       return false;
     }
     rules.push_back(std::move(rule));
+  }
+  if (rules.empty()) {
+    error.line = 0;
+    error.expected = std::string("at least one rule such as 'ROM max 90%'; ") +
+                     (blank ? "the file is empty"
+                            : "the file holds only comments and blank lines");
+    return false;
   }
   return true;
 }
 
 budget_read read_budget(const std::string& path,
                         std::vector<budget_rule>& rules, std::string& message) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (!read_text_file(path, text)) {
     message = "cannot read the budget file '" + path + "'";
     return budget_read::unreadable;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    message = "cannot read the budget file '" + path + "'";
-    return budget_read::unreadable;
-  }
-  if (!parse_budget(text.str(), rules, message)) {
-    message = path + ":" + message;
+  budget_error error;
+  if (!parse_budget(text, rules, error)) {
+    message = path + (error.line == 0 ? "" : ":" + std::to_string(error.line)) +
+              ": expected " + error.expected;
     return budget_read::malformed;
   }
   return budget_read::ok;
-}
-
-namespace {
-
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-
-// The figures of the rule's subject in `build`; false when the build has no
-// such segment or search.
-bool subject_figures(const budget_rule& rule, const build_snapshot& build,
-                     usage_figures& figures) {
-  switch (rule.what) {
-    case budget_rule::subject::ram:
-      figures = build.ram;
-      return true;
-    case budget_rule::subject::rom:
-      figures = build.rom;
-      return true;
-    case budget_rule::subject::segment:
-      if (rule.segment >= build.segments.size()) return false;
-      figures = build.segments[rule.segment];
-      return true;
-    case budget_rule::subject::search:
-      for (const search_figures& search : build.searches) {
-        std::string_view text = search.text;
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        if (text != rule.search) continue;
-        figures.used = search.total;
-        figures.total = build.rom.used;
-        figures.percent = search.share;
-        return true;
-      }
-      return false;
-  }
-  return false;
-}
-
-std::string missing_note(const budget_rule& rule, const char* build) {
-  if (rule.what == budget_rule::subject::segment) {
-    return "no segment " + std::to_string(rule.segment) + " in the " + build +
-           " build";
-  }
-  return "no search \"" + rule.search + "\" in the " + build + " build";
-}
-
-}  // namespace
-
-std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
-                                      const build_snapshot* base,
-                                      const build_snapshot& now) {
-  std::vector<rule_result> results;
-  for (const budget_rule& rule : rules) {
-    rule_result result;
-    result.rule = rule;
-    result.value = kMissing;
-    usage_figures after;
-    if (rule.limit_kind == budget_rule::kind::growth && base == nullptr) {
-      result.outcome = rule_result::status::skipped;
-      result.note = "growth needs a base build";
-    } else if (!subject_figures(rule, now, after)) {
-      result.outcome = rule_result::status::broken;
-      result.note = missing_note(rule, "new");
-    } else if (rule.limit_kind == budget_rule::kind::max) {
-      result.value = rule.percent ? after.percent : after.used;
-      result.after = after.used;
-      if (rule.percent && after.total == 0) result.note = "the total is 0";
-    } else {
-      // A segment or search that the base build lacks grows from 0.
-      usage_figures before;
-      if (!subject_figures(rule, *base, before)) before = usage_figures();
-      result.before = before.used;
-      result.after = after.used;
-      const double change = after.used - before.used;
-      if (!rule.percent) {
-        result.value = change;
-      } else if (before.used != 0) {
-        result.value = change * 100.0 / before.used;
-      } else {
-        result.value =
-            change > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-      }
-    }
-    if (result.outcome == rule_result::status::ok &&
-        !(result.value <= rule.limit)) {
-      result.outcome = rule_result::status::broken;
-    }
-    results.push_back(std::move(result));
-  }
-  return results;
-}
-
-std::size_t broken_rules(const std::vector<rule_result>& results) {
-  std::size_t broken = 0;
-  for (const rule_result& result : results) {
-    if (result.outcome == rule_result::status::broken) ++broken;
-  }
-  return broken;
 }
 
 }  // namespace morvek
