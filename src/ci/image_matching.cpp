@@ -41,6 +41,7 @@ class type_rules {
   explicit type_rules(const std::string& type)
       : reader_(make_map_reader(type, std::string())),
         listing_(dynamic_cast<const c_map_file_elxr*>(reader_.get())),
+        pattern_(listing_ != nullptr ? listing_->line_regex() : nullptr),
         zild_(dynamic_cast<const c_map_file_elxr_zild*>(reader_.get()) !=
               nullptr) {}
 
@@ -60,7 +61,7 @@ class type_rules {
     }
     const std::string line = "0 " + name + " 0 0 x";
     line_groups groups;
-    if (!listing_->line_regex().match(line, groups)) return false;
+    if (!pattern_->match(line, groups)) return false;
     stored = std::string(groups[2]);
     return true;
   }
@@ -76,6 +77,7 @@ class type_rules {
  private:
   std::unique_ptr<c_map_file> reader_;
   const c_map_file_elxr* listing_;
+  std::unique_ptr<const line_pattern> pattern_;  // of a listing type
   bool zild_;
 };
 
