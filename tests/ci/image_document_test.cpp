@@ -32,6 +32,7 @@ TEST(ImageDocumentText, IsTheDocumentByteForByte) {
   rodata.name = "missing";
   rodata.address = 0x1800;
   report.program_sections.insert_by_address(rodata);
+  report.program_sections.arrange();
   compute_figures(report);
   result.has_sections = true;
 

@@ -45,6 +45,12 @@ image_symbol symbol(const char* name, std::uint64_t address, std::uint64_t size,
   return s;
 }
 
+// Lists filled by hand are arranged before they are read.
+void arrange(memory_report& report) {
+  report.program_sections.arrange();
+  report.memory_sections.arrange();
+}
+
 std::uint64_t symbol_bytes(const section_attribution& section) {
   std::uint64_t sum = 0;
   for (const attributed_symbol& s : section.symbols) sum += s.size;
@@ -63,6 +69,7 @@ struct text_image {
   text_image() {
     report.definition.program_list.push_back({0x1000, 0x1000});
     report.program_sections.insert_by_address(placed("text", 0x1000, 0x100));
+    arrange(report);
     image.has_symbol_table = true;
     image.sections.push_back(in_image(1, ".text", 0x1000, 0x100));
   }
@@ -167,6 +174,7 @@ TEST(MatchImage, NamesAndAddressesAsEachTypeReadsThem) {
         placed(c.placed_name, c.placed_address, 0x100));
     elf_image image;
     image.sections.push_back(in_image(1, ".text", c.image_address, 0x100));
+    arrange(report);
     const image_match match = match_image(c.type, report, image);
     EXPECT_EQ(match.ranges[0].matched, c.matched)
         << c.type << " " << c.placed_name;
@@ -184,6 +192,7 @@ TEST(MatchImage, TellsWhyASectionIsNotInTheImage) {
       placed("extern_memory_1", 0x8000, 0x100));
   elf_image image;
   image.sections.push_back(in_image(1, ".text", 0x1000, 0x80));
+  arrange(report);
   const image_match match = match_image("Orbo_mem32_unlimited", report, image);
   EXPECT_EQ(match.matched, 0u);
   EXPECT_EQ(match.ranges[0].reason, unmatched_reason::size_differs);
@@ -205,6 +214,7 @@ TEST(MatchImage, ZildCopiesMovesAndStackFindTheirBytes) {
   image.sections.push_back(in_image(3, ".data", 0x3EFC, 0x124));
   image.sections.push_back(in_image(4, ".data_begin", 0x1FFF8000, 0));
   image.markers = {{"__stack_begin", 0x1FFFF000}, {"__stack_end", 0x20000000}};
+  arrange(report);
   const image_match match = match_image("Zild", report, image);
   ASSERT_EQ(match.ranges.size(), 3u);
   for (const image_range& range : match.ranges) EXPECT_TRUE(range.matched);
@@ -229,6 +239,7 @@ TEST(MatchImage, LoadCopiesInProgramMemoryCountUnlessPlacedThere) {
   image.sections.back().load_address = 0x08000100;  // counted
   image.sections.push_back(in_image(3, ".sdata", 0x20000010, 0x10));
   image.sections.back().load_address = 0x08000200;  // "copied" holds it
+  arrange(report);
   const image_match match = match_image("Orbo_mem32_unlimited", report, image);
   ASSERT_EQ(match.load_copies.size(), 2u);
   EXPECT_TRUE(match.load_copies[0].counted);
