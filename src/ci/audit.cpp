@@ -167,28 +167,11 @@ overlap_audit audit_overlaps(const c_memory_def& definition,
   return audit;
 }
 
-int claiming_search(const search_list& searches, std::string_view name) {
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    if (searches[i].matches(name)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-std::vector<int> claiming_searches(const memory_report& report) {
-  std::vector<int> claimed_by;
-  claimed_by.reserve(report.program_sections.size());
-  for (const map_section& section : report.program_sections) {
-    claimed_by.push_back(claiming_search(report.searches, section.name));
-  }
-  return claimed_by;
-}
-
-program_breakdown break_down_program(const memory_report& report,
-                                     const std::vector<int>& claimed_by) {
+program_breakdown break_down_program(const memory_report& report) {
   program_breakdown breakdown;
   std::size_t i = 0;
   for (const map_section& section : report.program_sections) {
-    if (claimed_by[i++] < 0) {
+    if (report.claimed_by[i++] == memory_report::kNoSearch) {
       breakdown.unmatched_bytes += section.size;
       ++breakdown.unmatched_sections;
     }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "mapfile/section_audit.h"
@@ -65,13 +64,6 @@ struct overlap_audit {
 overlap_audit audit_overlaps(const c_memory_def& definition,
                              std::size_t max_pairs, std::size_t max_entries);
 
-// The position in `searches` of the search that claims `name`: the first
-// one that matches it. -1 when none does.
-int claiming_search(const search_list& searches, std::string_view name);
-
-// claiming_search for each program section, in report order.
-std::vector<int> claiming_searches(const memory_report& report);
-
 // How the ROM used divides: accounted (the searches' totals) + unmatched
 // (sections no search matches) + not_counted_again (sections whose name an
 // earlier section claimed), modulo 2^32.
@@ -81,8 +73,7 @@ struct program_breakdown {
   std::uint32_t not_counted_again = 0;
 };
 
-program_breakdown break_down_program(const memory_report& report,
-                                     const std::vector<int>& claimed_by);
+program_breakdown break_down_program(const memory_report& report);
 
 }  // namespace morvek
 
