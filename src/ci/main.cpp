@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/snapshot.h"
+#include "common/file_output.h"
 
 using namespace morvek;
 
@@ -36,16 +37,27 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-// Writes `text` to `path`, or to standard output when `path` is empty.
+// Writes `text` to `path` as a whole (the old file stays as it was when that
+// fails), or to standard output when `path` is empty.
 int write_output(const std::string& text, const std::string& path) {
   if (path.empty()) {
     std::cout << text << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+    return std::cout ? kOk
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return file ? kOk : fail(kOutputUnwritable, "cannot write '" + path + "'");
+  std::string reason;
+  if (!replace_file(path, text, file_mode::binary, reason)) {
+    return fail(kOutputUnwritable, "cannot write '" + path + "': " + reason);
+  }
+  return kOk;
+}
+
+// A stream for a report: numbers in it are written alike whatever locale
+// the process was given.
+std::ostringstream report_stream() {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  return text;
 }
 
 struct export_options {
@@ -107,7 +119,7 @@ int run_export(const export_options& options) {
   if (!run_analysis(options.inputs, result, message)) {
     return fail(kInputUnusable, message);
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   if (options.format == "csv") {
     write_csv(result, text);
   } else {
@@ -130,7 +142,7 @@ int run_compare(const compare_options& options) {
     const int code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
                    format_named(options.format), text);
   return write_report_and_judge(text, budget);
@@ -145,7 +157,7 @@ int run_check(const check_options& options) {
   budget_outcome budget;
   const int code = check_budget_file(options.budget, nullptr, build, budget);
   if (code != kOk) return code;
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_check(build, budget, format_named(options.format), text);
   return write_report_and_judge(text, budget);
 }
@@ -209,6 +221,8 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  std::cout.imbue(std::locale::classic());
+  std::cerr.imbue(std::locale::classic());
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",
