@@ -247,8 +247,12 @@ int main(int argc, char* argv[]) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help and --version end here too, with code 0.
-    return app.exit(error) == 0 ? kOk : kUsage;
+    // --help and --version end here too, with code 0, unless their text
+    // could not be written.
+    const int code = app.exit(error) == 0 ? kOk : kUsage;
+    std::cout.flush();
+    return std::cout ? code
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
 
   if (export_command->parsed()) return run_export(exported);
