@@ -17,15 +17,22 @@ using morvek_fuzz::check;
 
 namespace {
 
-// "PATH:LINE: expected ...", on one line.
+// "PATH:LINE: expected ...", or "PATH: expected ..." for a file without a
+// rule, on one line.
 void check_message(const std::string& path, const std::string& message) {
-  check(message.rfind(path + ":", 0) == 0,
-        "the message does not name the file");
-  std::size_t at = path.size() + 1;
-  const std::size_t digits_begin = at;
-  while (at < message.size() && message[at] >= '0' && message[at] <= '9') ++at;
-  check(at > digits_begin && message.compare(at, 11, ": expected ") == 0,
-        "the message does not give the line and what was expected");
+  check(message.rfind(path, 0) == 0, "the message does not name the file");
+  std::size_t at = path.size();
+  if (message.compare(at, 2, ": ") != 0) {
+    check(at < message.size() && message[at] == ':',
+          "no line number after the file");
+    const std::size_t digits_begin = ++at;
+    while (at < message.size() && message[at] >= '0' && message[at] <= '9') {
+      ++at;
+    }
+    check(at > digits_begin, "no line number after the file");
+  }
+  check(message.compare(at, 11, ": expected ") == 0,
+        "the message does not say what was expected");
   check(message.find('\n') == std::string::npos, "the message is not one line");
 }
 
@@ -44,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     return 0;
   }
   check(message.empty(), "a budget that was read has a message");
+  check(!rules.empty(), "a budget without a rule was taken");
 
   std::size_t previous_line = 0;
   for (const morvek::budget_rule& rule : rules) {

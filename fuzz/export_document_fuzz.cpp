@@ -20,12 +20,12 @@ namespace {
 const std::vector<morvek::budget_rule>& budget_rules() {
   static const std::vector<morvek::budget_rule> rules = [] {
     std::vector<morvek::budget_rule> parsed;
-    std::string message;
+    morvek::budget_error error;
     const bool ok = morvek::parse_budget(
         "ROM max 90%\nRAM max 0x3000\nSEGMENT 0 max 30%\nSEGMENT 7 max 1\n"
         "SEARCH \".text !.text.\" growth 256\nSEARCH \"x\" max 1%\n"
         "ROM growth 1%\nRAM growth 0\n",
-        parsed, message);
+        parsed, error);
     check(ok, "the fixed budget does not parse");
     return parsed;
   }();
