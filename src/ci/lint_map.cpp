@@ -236,7 +236,7 @@ std::string map_checks::other_types_taking(
   std::vector<std::string> takers;
   line_groups groups;
   for (const auto& [keyword, reader] : other_readers_) {
-    if (reader->line_regex().match(record.text, groups)) {
+    if (reader->line_regex()->match(record.text, groups)) {
       takers.push_back(keyword);
     }
   }

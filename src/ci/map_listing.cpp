@@ -63,7 +63,7 @@ bool read_map_listing(const std::string& path, const line_pattern* pattern,
                       bool stack_symbols, map_listing& listing) {
   line_reader file;
   if (!file.open(path)) return false;
-  const line_pattern any_name = line_pattern::free_names();
+  const free_names_pattern any_name;
   const symbol_pattern stack_begin("__stack_begin");
   const symbol_pattern stack_end("__stack_end");
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -72,7 +72,7 @@ bool read_map_listing(const std::string& path, const line_pattern* pattern,
   std::string_view line;
   line_groups groups;
   std::size_t number = 0;
-  while (file.next(line, c_map_file::kMaxLineLength)) {
+  while (file.next(line, c_map_file::kMaxReadLineLength)) {
     ++number;
     if (number == 1 && line.substr(0, 4) ==
                            "\x7f"
@@ -86,10 +86,10 @@ bool read_map_listing(const std::string& path, const line_pattern* pattern,
     if (line.substr(0, 14) == "Memory map of ") listing.is_altium = true;
     if (contains(line, "ALLOC")) listing.has_alloc_word = true;
     if (stack_symbols && contains(line, "__stack_")) {
-      std::string_view value;
-      if (stack_begin.match(line, value)) {
+      line_groups symbol;
+      if (stack_begin.match(line, symbol)) {
         listing.stack_begin_line = number;
-      } else if (stack_end.match(line, value)) {
+      } else if (stack_end.match(line, symbol)) {
         listing.stack_end_line = number;
       } else if (listing.malformed_stack_line == 0 &&
                  (contains(line, "__stack_begin") ||
