@@ -75,10 +75,7 @@ ci_finding overlap_finding(const overlap_figures& overlap,
   finding.title = "Memory entries overlap";
   finding.message = entries + " share addresses from " +
                     address_text(overlap.start) + " to " +
-                    address_text(overlap.end) +
-                    " (end excluded): a section there goes to the first "
-                    "PROGRAM entry that holds it, then to the first MEMORY "
-                    "entry";
+                    address_text(overlap.end) + " (end excluded)";
   finding.file = definition;
   finding.identity = entries;
   return finding;

@@ -91,7 +91,7 @@ void read_audit(field_reader& reader, const json& document,
       const json& over = (*segments)[i];
       const std::string where = "audit." + indexed("segments_over", i);
       const std::int64_t index = reader.integer(over, "index", where);
-      read_overuse(reader, over, "segment " + std::to_string(index), where,
+      read_overuse(reader, over, "Segment " + std::to_string(index), where,
                    audit);
     }
   }

@@ -31,7 +31,7 @@ struct overlap_figures {
 
 // RAM, ROM or a program segment used beyond its total.
 struct overuse_figures {
-  std::string what;  // "RAM", "ROM", "segment 1"
+  std::string what;  // "RAM", "ROM", "Segment 1"
   double used = 0;
   double total = 0;
   double excess = 0;
