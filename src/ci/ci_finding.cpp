@@ -38,7 +38,7 @@ std::string address_text(double address) {
   return text;
 }
 
-// "PROGRAM 0 and MEMORY 1", "PROGRAM 0, PROGRAM 1 and EEPROM 0".
+// "PROGRAM 0 and MEMORY 1", "PROGRAM 0, MEMORY 1 and 3 more entries".
 std::string entries_text(const std::vector<std::string>& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -63,12 +63,12 @@ ci_finding overuse_finding(const overuse_figures& over,
 
 ci_finding overlap_finding(const overlap_figures& overlap,
                            const std::string& definition) {
-  std::string entries = entries_text(overlap.entries);
-  if (overlap.entry_count > overlap.entries.size()) {
-    entries += " and " +
-               std::to_string(overlap.entry_count - overlap.entries.size()) +
-               " more entries";
+  std::vector<std::string> names = overlap.entries;
+  if (overlap.entry_count > names.size()) {
+    names.push_back(std::to_string(overlap.entry_count - names.size()) +
+                    " more entries");
   }
+  const std::string entries = entries_text(names);
   ci_finding finding;
   finding.severity = ci_finding::level::warning;
   finding.check = "overlapping-entries";
