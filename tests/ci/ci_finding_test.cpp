@@ -7,10 +7,10 @@ namespace {
 
 TEST(BudgetFindings, OneErrorPerBrokenRuleAtItsLine) {
   std::vector<budget_rule> rules;
-  std::string message;
+  budget_error error;
   ASSERT_TRUE(parse_budget("ROM max 0x100\n\nRAM max 0x100\nROM growth 0\n",
-                           rules, message))
-      << message;
+                           rules, error))
+      << error.expected;
   build_snapshot now;
   now.rom = {0x1000, 0x80, 3.125};
   now.ram = {0x1000, 0x180, 9.375};
