@@ -2,9 +2,10 @@
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget; `metrics` gives one export's figures to
-// a metrics system. Output goes to standard output, each failure to the
-// error stream as one line, and so does export's note on a map in which no
-// section was placed.
+// a metrics system; `lint` tells what is probably wrong with the inputs and
+// `init` writes a first memory definition. Output goes to standard output,
+// each failure to the error stream as one line, and so does export's note on
+// a map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +22,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/lint_command.h"
 #include "ci/output_openmetrics.h"
 #include "ci/snapshot.h"
 
@@ -350,8 +352,9 @@ int main(int argc, char* argv[]) {
   app.set_version_flag("--version", "morvek-ci " MORVEK_CI_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used (compare and "
+      "Exit codes: 0 done (every budget rule ok, no lint error), 1 a budget "
+      "rule is broken or lint found errors, 2 wrong command line, 3 an input "
+      "cannot be found or used (compare and "
       "check: also a build that placed no section), 4 the budget file is "
       "malformed or holds no rule, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -366,6 +369,8 @@ int main(int argc, char* argv[]) {
   const CLI::App* check_command = add_check_command(app, checked);
   metrics_options metrics;
   add_metrics_command(app, metrics);
+  const lint_command lint(app);
+  const init_command init(app);
 
   try {
     app.parse(argc, argv);
@@ -374,6 +379,8 @@ int main(int argc, char* argv[]) {
     return app.exit(error) == 0 ? kOk : kUsage;
   }
 
+  if (lint.parsed()) return lint.run();
+  if (init.parsed()) return init.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   if (check_command->parsed()) return run_check(checked);
