@@ -120,4 +120,33 @@ std::vector<ci_finding> audit_findings(const build_snapshot& build) {
   return findings;
 }
 
+std::vector<ci_finding> lint_ci_findings(
+    const std::vector<lint_finding>& findings) {
+  std::vector<ci_finding> result;
+  for (const lint_finding& finding : findings) {
+    ci_finding found;
+    switch (finding.level) {
+      case severity::error:
+        found.severity = ci_finding::level::error;
+        break;
+      case severity::warning:
+        found.severity = ci_finding::level::warning;
+        break;
+      case severity::note:
+        found.severity = ci_finding::level::note;
+        break;
+    }
+    found.check = finding.kind;
+    found.title = finding.kind;
+    found.message = finding.message;
+    if (!finding.hint.empty()) found.message += "; " + finding.hint;
+    found.file = finding.file;
+    found.line = finding.line;
+    found.column = finding.column;
+    found.identity = finding.message;
+    result.push_back(std::move(found));
+  }
+  return result;
+}
+
 }  // namespace morvek

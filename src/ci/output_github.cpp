@@ -54,8 +54,12 @@ void print_github_commands(const std::vector<ci_finding>& findings,
     out << "::" << command_name(finding.severity) << ' ';
     if (!finding.file.empty()) {
       out << "file=" << escaped(finding.file, true) << ',';
-      if (finding.line > 0)
+      if (finding.line > 0) {
         out << "line=" << std::to_string(finding.line) << ',';
+        if (finding.column > 0) {
+          out << "col=" << std::to_string(finding.column) << ',';
+        }
+      }
     }
     out << "title=" << escaped(finding.title, true)
         << "::" << escaped(finding.message, false) << '\n';

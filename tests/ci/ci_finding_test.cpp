@@ -68,5 +68,22 @@ TEST(AuditFindings, OveruseOverlapsAndSectionsTheReportLeavesOut) {
   }
 }
 
+TEST(LintCiFindings, KeepPlaceAndLevelAndPutTheHintAfterTheMessage) {
+  const std::vector<ci_finding> findings =
+      lint_ci_findings({{"a.def", 2, 5, severity::note, "unmatched-bytes",
+                         "1 byte counts for no search", "add a search"},
+                        {"a.map", 9, 1, severity::warning, "name-list",
+                         "'.x' is not in the list", ""}});
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[0].severity, ci_finding::level::note);
+  EXPECT_EQ(findings[0].check, "unmatched-bytes");
+  EXPECT_EQ(findings[0].file, "a.def");
+  EXPECT_EQ(findings[0].line, 2u);
+  EXPECT_EQ(findings[0].column, 5u);
+  EXPECT_EQ(findings[0].message, "1 byte counts for no search; add a search");
+  EXPECT_EQ(findings[1].severity, ci_finding::level::warning);
+  EXPECT_EQ(findings[1].message, "'.x' is not in the list");
+}
+
 }  // namespace
 }  // namespace morvek

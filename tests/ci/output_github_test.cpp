@@ -32,19 +32,23 @@ TEST(GithubCommands, LevelAndPlaceAsTheFindingHasThem) {
     ci_finding::level severity;
     const char* file;
     std::size_t line;
+    std::size_t column;
     const char* expected;
   } cases[] = {
-      {ci_finding::level::error, "", 0, "::error title=t::m\n"},
-      {ci_finding::level::warning, "a.map", 0,
+      {ci_finding::level::error, "", 0, 0, "::error title=t::m\n"},
+      {ci_finding::level::warning, "a.map", 0, 4,
        "::warning file=a.map,title=t::m\n"},
-      {ci_finding::level::note, "a.map", 3,
+      {ci_finding::level::note, "a.map", 3, 0,
        "::notice file=a.map,line=3,title=t::m\n"},
-      {ci_finding::level::error, "", 3, "::error title=t::m\n"},
+      {ci_finding::level::note, "a.def", 3, 7,
+       "::notice file=a.def,line=3,col=7,title=t::m\n"},
+      {ci_finding::level::error, "", 3, 7, "::error title=t::m\n"},
   };
   for (const auto& c : cases) {
     finding.severity = c.severity;
     finding.file = c.file;
     finding.line = c.line;
+    finding.column = c.column;
     EXPECT_EQ(commands(finding), c.expected) << c.expected;
   }
 }
