@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ci/snapshot_audit.h"
+
 namespace morvek {
 
 // Used and total bytes of RAM, ROM or one program segment, and the percent
@@ -68,6 +70,7 @@ struct build_snapshot {
   std::vector<search_figures> searches;
   std::vector<section_figures> sections;  // placed sections, report order
   bool has_image = false;  // exported with --elf: sections know symbols
+  audit_figures audit;
 };
 
 // Fills `snapshot` from an export document of schema 1. False with a
