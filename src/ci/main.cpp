@@ -17,6 +17,7 @@
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/snapshot.h"
+#include "common/binary_streams.h"
 
 using namespace morvek;
 
@@ -145,6 +146,8 @@ int run_check(const compare_options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The same bytes on every platform: "\n" is never written as CR LF.
+  set_binary_standard_streams();
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",
