@@ -1,14 +1,18 @@
 #include <iostream>
+#include <locale>
 #include <string>
 
-#include "report/memory_report.h"
-#include "common/path_check.h"
 #include "app/version_banner.h"
+#include "common/path_check.h"
 #include "eep/eep_report.h"
+#include "report/memory_report.h"
 
 using namespace morvek;
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The exit code of the run, as far as the analysis goes.
+int run(int argc, char* argv[]) {
   const std::string argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   show_version_banner(argv0, std::cout);
   std::cout << std::endl;
@@ -53,4 +57,16 @@ int main(int argc, char* argv[]) {
     return result == -1 ? -1 : -2;
   }
   return run_eep_report(eep_path, std::cout) ? 0 : -4;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Numbers print alike whatever locale the process was given.
+  std::cout.imbue(std::locale::classic());
+  const int code = run(argc, argv);
+  // A report that never reached standard output (a full disk, a closed
+  // file) is no success, whatever the analysis found.
+  std::cout.flush();
+  return std::cout ? code : -6;
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "report/memory_report.h"
 #include "eep/c_eep_file.h"
 #include "mapfile/section_audit.h"
+#include "report/memory_report.h"
 
 namespace morvek {
 

@@ -3,12 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
-#include "report/memory_report.h"
 #include "mapfile/section_audit.h"
 #include "memdef/c_memory_def.h"
+#include "report/memory_report.h"
 
 namespace morvek {
 
@@ -18,6 +17,12 @@ const char* drop_reason_name(drop_reason reason);
 // The lists of the memory definition whose entries hold sections.
 enum class area_list { program, memory, eeprom };
 const char* area_list_name(area_list list);
+
+// One PROGRAM, MEMORY or EEPROM entry of the definition.
+struct entry_ref {
+  area_list list;
+  std::size_t index;
+};
 
 // Two entries of the definition that share addresses. Where PROGRAM and
 // MEMORY entries overlap, placement gives a section to the first PROGRAM
@@ -31,19 +36,33 @@ struct entry_overlap {
   std::uint64_t end;
 };
 
-// Every pair of PROGRAM, MEMORY and EEPROM entries whose ranges overlap, in
-// the order of the first entry, then of the second (PROGRAM lines, then
-// MEMORY, then EEPROM, each in file order). Ranges are taken as written,
-// without wrapping: an entry may run past 0xFFFFFFFF. RESERVED and EXTERN
-// entries lie inside other entries by design and are left out.
-std::vector<entry_overlap> find_overlaps(const c_memory_def& definition);
+// Entries whose ranges chain together by overlapping: taken by start
+// address, each one starts before the ranges of those before it end.
+struct overlap_group {
+  std::size_t entry_count = 0;
+  std::vector<entry_ref> entries;  // the first of them in definition order
+  // From the first address that two of them share to the end of the last
+  // such address (the addresses in between may belong to one entry only).
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+};
 
-// The position in `searches` of the search that claims `name`: the first
-// one that matches it. -1 when none does.
-int claiming_search(const search_list& searches, std::string_view name);
+struct overlap_audit {
+  std::uint64_t pair_count = 0;       // every pair of overlapping entries
+  std::vector<entry_overlap> pairs;   // the first of them, in the order below
+  std::vector<overlap_group> groups;  // by start address
+};
 
-// claiming_search for each program section, in report order.
-std::vector<int> claiming_searches(const memory_report& report);
+// The overlaps among the PROGRAM, MEMORY and EEPROM entries, in time and
+// memory that grow with the number of entries and the caps, not with the
+// number of pairs. `pairs` holds at most `max_pairs` of them, in the order
+// of the first entry, then of the second (PROGRAM lines, then MEMORY, then
+// EEPROM, each in file order); each group lists at most `max_entries` of its
+// entries. Ranges are taken as written, without wrapping: an entry may run
+// past 0xFFFFFFFF. Empty entries overlap nothing. RESERVED and EXTERN entries
+// lie inside other entries by design and are left out.
+overlap_audit audit_overlaps(const c_memory_def& definition,
+                             std::size_t max_pairs, std::size_t max_entries);
 
 // How the ROM used divides: accounted (the searches' totals) + unmatched
 // (sections no search matches) + not_counted_again (sections whose name an
@@ -54,8 +73,7 @@ struct program_breakdown {
   std::uint32_t not_counted_again = 0;
 };
 
-program_breakdown break_down_program(const memory_report& report,
-                                     const std::vector<int>& claimed_by);
+program_breakdown break_down_program(const memory_report& report);
 
 }  // namespace morvek
 

@@ -18,15 +18,17 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-figure_change both(std::string label, const usage_figures& before,
-                   const usage_figures& after) {
+// The change of RAM, ROM or a segment; nullptr for a build that lacks it.
+figure_change usage_change(std::string label, const usage_figures* before,
+                           const usage_figures* after) {
   figure_change change;
   change.label = std::move(label);
-  change.in_base = change.in_new = true;
-  change.before = before.used;
-  change.after = after.used;
-  change.percent_before = before.percent;
-  change.percent_after = after.percent;
+  change.in_base = before != nullptr;
+  change.in_new = after != nullptr;
+  change.before = before != nullptr ? before->used : 0;
+  change.after = after != nullptr ? after->used : 0;
+  change.percent_before = before != nullptr ? before->percent : kMissing;
+  change.percent_after = after != nullptr ? after->percent : kMissing;
   return change;
 }
 
@@ -35,23 +37,12 @@ std::vector<figure_change> compare_segments(const build_snapshot& base,
   std::vector<figure_change> changes;
   const std::size_t count = std::max(base.segments.size(), now.segments.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const bool in_base = i < base.segments.size();
-    const bool in_new = i < now.segments.size();
-    usage_figures absent;
-    absent.percent = kMissing;
-    figure_change change = both("segment " + std::to_string(i),
-                                in_base ? base.segments[i] : absent,
-                                in_new ? now.segments[i] : absent);
-    change.in_base = in_base;
-    change.in_new = in_new;
-    changes.push_back(std::move(change));
+    changes.push_back(
+        usage_change("segment " + std::to_string(i),
+                     i < base.segments.size() ? &base.segments[i] : nullptr,
+                     i < now.segments.size() ? &now.segments[i] : nullptr));
   }
   return changes;
-}
-
-std::string trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 std::vector<figure_change> compare_searches(const build_snapshot& base,
@@ -71,7 +62,7 @@ std::vector<figure_change> compare_searches(const build_snapshot& base,
     const search_figures& any = after != nullptr ? *after : *before;
     figure_change change;
     change.label = "search";
-    change.search = trimmed(any.text);
+    change.search = std::string(search_name(any.text));
     change.in_base = before != nullptr;
     change.in_new = after != nullptr;
     change.before = before != nullptr ? before->total : 0;
@@ -183,8 +174,8 @@ build_comparison compare_builds(const build_snapshot& base,
   comparison.new_document = now.document;
   comparison.base_map = base.map;
   comparison.new_map = now.map;
-  comparison.ram = both("RAM", base.ram, now.ram);
-  comparison.rom = both("ROM", base.rom, now.rom);
+  comparison.ram = usage_change("RAM", &base.ram, &now.ram);
+  comparison.rom = usage_change("ROM", &base.rom, &now.rom);
   comparison.segments = compare_segments(base, now);
   comparison.searches = compare_searches(base, now);
   compare_sections(base, now, comparison);

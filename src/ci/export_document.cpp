@@ -17,12 +17,11 @@ std::string hex_text(std::uint32_t value) {
   return text;
 }
 
-namespace {
-
-// JSON has no infinity or not-a-number: those come only from a zero divisor.
-json number(double value) {
+json json_number(double value) {
   return std::isfinite(value) ? json(value) : json(nullptr);
 }
+
+namespace {
 
 json entries(const mem_list& list) {
   json array = json::array();
@@ -44,8 +43,7 @@ json section_fields(const map_section& section) {
           {"bit_flag", section.bit_flag}};
 }
 
-json placed_sections(const memory_report& report,
-                     const std::vector<int>& claimed_by) {
+json placed_sections(const memory_report& report) {
   json array = json::array();
   std::size_t i = 0;
   for (const map_section& section : report.program_sections) {
@@ -53,8 +51,9 @@ json placed_sections(const memory_report& report,
     entry["list"] = "program";
     entry["area_index"] = section.area_index;
     entry["segment"] = section.area_index;
-    const int claim = claimed_by[i++];
-    entry["claimed_by"] = claim < 0 ? json(nullptr) : json(claim);
+    const int claim = report.claimed_by[i++];
+    entry["claimed_by"] =
+        claim == memory_report::kNoSearch ? json(nullptr) : json(claim);
     array.push_back(std::move(entry));
   }
   for (const map_section& section : report.memory_sections) {
@@ -79,7 +78,7 @@ json segments(const memory_report& report) {
                      {"total", segment.total},
                      {"used", segment.used},
                      {"free", segment.free()},
-                     {"percent", number(segment.percent())}});
+                     {"percent", json_number(segment.percent())}});
   }
   return array;
 }
@@ -94,7 +93,7 @@ json searches(const memory_report& report) {
                      {"any_terms", search.any_terms},
                      {"none_terms", search.none_terms},
                      {"total", search.total},
-                     {"share", number(report.share(search.total))}});
+                     {"share", json_number(report.share(search.total))}});
   }
   return array;
 }
@@ -103,7 +102,7 @@ json claims(const memory_report& report) {
   json array = json::array();
   for (const search_claim& claim : report.claims) {
     array.push_back({{"name", claim.name},
-                     {"search", claiming_search(report.searches, claim.name)},
+                     {"search", claim.search_index},
                      {"search_text", claim.search_text}});
   }
   return array;
@@ -129,17 +128,17 @@ json eeprom(const eep_sizes& sizes) {
       {"total", figures.total},
       {"used", figures.used},
       {"free", figures.free},
-      {"percent", number(figures.total_percent)},
+      {"percent", json_number(figures.total_percent)},
       {"once",
        {{"total", figures.once_total},
         {"used", sizes.once_data_size},
         {"free", sizes.once_data_free},
-        {"percent", number(figures.once_percent)}}},
+        {"percent", json_number(figures.once_percent)}}},
       {"triple",
        {{"total", figures.triple_total},
         {"used", figures.triple_used},
         {"free", figures.triple_free},
-        {"percent", number(figures.triple_percent)}}},
+        {"percent", json_number(figures.triple_percent)}}},
   };
 }
 
@@ -148,7 +147,15 @@ json overuse(double used, double total) {
   return {{"used", used}, {"total", total}, {"excess", used - total}};
 }
 
-json audit(const analysis& result, const std::vector<int>& claimed_by) {
+// Enough to show where entries overlap, few enough that a definition of
+// thousands of identical entries gives a document of its own size.
+constexpr std::size_t kListedOverlaps = 100;
+
+json entry(area_list list, std::size_t index) {
+  return {{"list", area_list_name(list)}, {"index", index}};
+}
+
+json audit(const analysis& result) {
   const memory_report& report = result.report;
   json dropped = json::array();
   for (const dropped_section& entry : result.dropped) {
@@ -157,19 +164,31 @@ json audit(const analysis& result, const std::vector<int>& claimed_by) {
     dropped.push_back(std::move(fields));
   }
 
-  json overlaps = json::array();
-  for (const entry_overlap& overlap : find_overlaps(report.definition)) {
-    overlaps.push_back({{"first",
-                         {{"list", area_list_name(overlap.first_list)},
-                          {"index", overlap.first_index}}},
-                        {"second",
-                         {{"list", area_list_name(overlap.second_list)},
-                          {"index", overlap.second_index}}},
-                        {"start", overlap.start},
-                        {"end", overlap.end}});
+  const overlap_audit overlaps =
+      audit_overlaps(report.definition, kListedOverlaps, kListedOverlaps);
+  json pairs = json::array();
+  for (const entry_overlap& overlap : overlaps.pairs) {
+    pairs.push_back(
+        {{"first", entry(overlap.first_list, overlap.first_index)},
+         {"second", entry(overlap.second_list, overlap.second_index)},
+         {"start", overlap.start},
+         {"end", overlap.end}});
+  }
+  json groups = json::array();
+  for (const overlap_group& group : overlaps.groups) {
+    json members = json::array();
+    for (const entry_ref& member : group.entries) {
+      members.push_back(entry(member.list, member.index));
+    }
+    groups.push_back(
+        {{"start", group.start},
+         {"end", group.end},
+         {"entry_count", group.entry_count},
+         {"entries", std::move(members)},
+         {"entries_not_listed", group.entry_count - group.entries.size()}});
   }
 
-  const program_breakdown breakdown = break_down_program(report, claimed_by);
+  const program_breakdown breakdown = break_down_program(report);
 
   json segments_over = json::array();
   for (std::size_t i = 0; i < report.segments.size(); ++i) {
@@ -184,14 +203,17 @@ json audit(const analysis& result, const std::vector<int>& claimed_by) {
 
   return {
       {"dropped_sections", std::move(dropped)},
-      {"overlapping_entries", std::move(overlaps)},
+      {"overlapping_entries", std::move(pairs)},
+      {"overlapping_entries_not_listed",
+       overlaps.pair_count - overlaps.pairs.size()},
+      {"overlap_groups", std::move(groups)},
       {"unmatched",
        {{"bytes", breakdown.unmatched_bytes},
-        {"share", number(report.share(breakdown.unmatched_bytes))},
+        {"share", json_number(report.share(breakdown.unmatched_bytes))},
         {"sections", breakdown.unmatched_sections}}},
       {"not_counted_again",
        {{"bytes", breakdown.not_counted_again},
-        {"share", number(report.share(breakdown.not_counted_again))}}},
+        {"share", json_number(report.share(breakdown.not_counted_again))}}},
       {"segments_over", std::move(segments_over)},
       {"ram_over", overuse(report.ram_used(), report.ram_total)},
       {"rom_over", overuse(report.rom_used, report.rom_total)},
@@ -203,7 +225,6 @@ json audit(const analysis& result, const std::vector<int>& claimed_by) {
 json export_document(const analysis& result) {
   const memory_report& report = result.report;
   const c_memory_def& definition = report.definition;
-  const std::vector<int> claimed_by = claiming_searches(report);
 
   json document;
   document["schema"] = kExportSchema;
@@ -220,30 +241,30 @@ json export_document(const analysis& result) {
       {"eeprom", entries(definition.eeprom_list)},
       {"reserved", entries(definition.reserved_list)},
       {"extern", entries(definition.extern_list)}};
-  document["sections"] = placed_sections(report, claimed_by);
+  document["sections"] = placed_sections(report);
   document["ram"] = {{"total", report.ram_total},
                      {"used_bytes", report.ram_bytes},
                      {"used_bits", report.ram_bits},
                      {"used", report.ram_used()},
                      {"free", report.ram_free()},
-                     {"percent", number(report.ram_percent())}};
+                     {"percent", json_number(report.ram_percent())}};
   document["rom"] = {{"total", report.rom_total},
                      {"used", report.rom_used},
                      {"free", report.rom_free()},
-                     {"percent", number(report.rom_percent())}};
+                     {"percent", json_number(report.rom_percent())}};
   document["segments"] = segments(report);
   document["searches"] = searches(report);
   const std::uint32_t accounted = report.accounted();
   document["accounted"] = {{"bytes", accounted},
-                           {"share", number(report.share(accounted))}};
+                           {"share", json_number(report.share(accounted))}};
   document["claims"] = claims(report);
   document["ambiguities"] = ambiguities(report);
   document["ambiguous"] = {
       {"bytes", report.ambiguous_bytes},
-      {"share", number(report.share(report.ambiguous_bytes))}};
+      {"share", json_number(report.share(report.ambiguous_bytes))}};
   document["eeprom_project"] =
       result.has_eep ? eeprom(result.eep) : json(nullptr);
-  document["audit"] = audit(result, claimed_by);
+  document["audit"] = audit(result);
   return document;
 }
 
@@ -280,14 +301,15 @@ void csv_row(std::ostream& out, const map_section& section, const char* list,
 
 void write_csv(const analysis& result, std::ostream& out) {
   const memory_report& report = result.report;
-  const std::vector<int> claimed_by = claiming_searches(report);
   out << "name,address,address_hex,size,bit_flag,list,area_index,segment,"
          "claimed_by,reason\n";
   std::size_t i = 0;
   for (const map_section& section : report.program_sections) {
-    const int claim = claimed_by[i++];
+    const int claim = report.claimed_by[i++];
     csv_row(out, section, "program", std::to_string(section.area_index),
-            claim < 0 ? std::string() : std::to_string(claim), "");
+            claim == memory_report::kNoSearch ? std::string()
+                                              : std::to_string(claim),
+            "");
   }
   for (const map_section& section : report.memory_sections) {
     csv_row(out, section, "memory", "", "", "");

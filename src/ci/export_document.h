@@ -18,6 +18,10 @@ constexpr int kExportSchema = 1;
 // "0x" and eight upper-case hexadecimal digits.
 std::string hex_text(std::uint32_t value);
 
+// A figure as the documents write it: JSON has no infinity or not-a-number,
+// which come only from a zero divisor, so those are null.
+nlohmann::ordered_json json_number(double value);
+
 // The export document of one analysis (README: "morvek-ci export"). Figures
 // are the exact values Morvek rounds for its text; a division by zero, which
 // Morvek prints as inf or nan, is null.

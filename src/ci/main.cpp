@@ -12,7 +12,8 @@
 #include <string>
 
 #include "ci/analysis.h"
-#include "ci/budget.h"
+#include "ci/budget_check.h"
+#include "ci/budget_parser.h"
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
@@ -54,26 +55,17 @@ struct export_options {
   std::string output;
 };
 
-int run_export(const export_options& options) {
-  analysis result;
-  std::string message;
-  if (!run_analysis(options.inputs, result, message)) {
-    return fail(kInputUnusable, message);
-  }
-  std::ostringstream text;
-  if (options.format == "csv") {
-    write_csv(result, text);
-  } else {
-    text << document_text(export_document(result));
-  }
-  return write_output(text.str(), options.output);
-}
-
 struct compare_options {
   std::string base;
   std::string now;
   std::string format = "text";
+  std::string budget;  // empty: no budget
+};
+
+struct check_options {
+  std::string now;
   std::string budget;
+  std::string format = "text";
 };
 
 // The format that --format names (its values are checked when parsed).
@@ -102,11 +94,27 @@ int check_budget_file(const std::string& path, const build_snapshot* base,
   return kInputUnusable;
 }
 
-// Writes the report; a broken rule makes the exit code.
-int finish(const std::ostringstream& text, const budget_outcome& budget) {
+// Writes the printed report; then a broken budget rule makes the exit code.
+int write_report_and_judge(const std::ostringstream& text,
+                           const budget_outcome& budget) {
   const int code = write_output(text.str(), std::string());
   if (code != kOk) return code;
   return broken_rules(budget.results) == 0 ? kOk : kBudgetBroken;
+}
+
+int run_export(const export_options& options) {
+  analysis result;
+  std::string message;
+  if (!run_analysis(options.inputs, result, message)) {
+    return fail(kInputUnusable, message);
+  }
+  std::ostringstream text;
+  if (options.format == "csv") {
+    write_csv(result, text);
+  } else {
+    text << document_text(export_document(result));
+  }
+  return write_output(text.str(), options.output);
 }
 
 int run_compare(const compare_options& options) {
@@ -126,10 +134,10 @@ int run_compare(const compare_options& options) {
   std::ostringstream text;
   print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
                    format_named(options.format), text);
-  return finish(text, budget);
+  return write_report_and_judge(text, budget);
 }
 
-int run_check(const compare_options& options) {
+int run_check(const check_options& options) {
   build_snapshot build;
   std::string message;
   if (!read_snapshot(options.now, build, message)) {
@@ -140,7 +148,63 @@ int run_check(const compare_options& options) {
   if (code != kOk) return code;
   std::ostringstream text;
   print_check(build, budget, format_named(options.format), text);
-  return finish(text, budget);
+  return write_report_and_judge(text, budget);
+}
+
+void add_format_option(CLI::App* command, std::string& format) {
+  command->add_option("--format", format, "text (default), markdown or json")
+      ->check(CLI::IsMember({"text", "markdown", "json"}));
+}
+
+CLI::App* add_export_command(CLI::App& app, export_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "export",
+      "Analyze a map as Morvek does and write the result as JSON or CSV");
+  command
+      ->add_option("TYPE", options.inputs.type,
+                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
+      ->required();
+  command
+      ->add_option("MEMDEF", options.inputs.definition_path,
+                   "memory definition file")
+      ->required();
+  command->add_option("MAP", options.inputs.map_path, "linker map file")
+      ->required();
+  command->add_option("EEP", options.inputs.eep_path,
+                      "EEPROM project source file (optional)");
+  command->add_option("--format", options.format, "json (default) or csv")
+      ->check(CLI::IsMember({"json", "csv"}));
+  command
+      ->add_option("--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  return command;
+}
+
+CLI::App* add_compare_command(CLI::App& app, compare_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "compare", "Show what changed between two exported builds");
+  command->add_option("BASE", options.base, "export of the base build")
+      ->required();
+  command->add_option("NEW", options.now, "export of the new build")
+      ->required();
+  add_format_option(command, options.format);
+  command
+      ->add_option("--budget", options.budget,
+                   "check the rules of this budget file")
+      ->option_text("FILE");
+  return command;
+}
+
+CLI::App* add_check_command(CLI::App& app, check_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "check", "Check one exported build against a memory budget");
+  command->add_option("NEW", options.now, "export of the build")->required();
+  command->add_option("--budget", options.budget, "budget file")
+      ->option_text("FILE")
+      ->required();
+  add_format_option(command, options.format);
+  return command;
 }
 
 }  // namespace
@@ -162,59 +226,12 @@ int main(int argc, char* argv[]) {
     return std::string("morvek-ci: ") + error.what() +
            " (see morvek-ci --help)\n";
   });
-
   export_options exported;
-  CLI::App* export_command = app.add_subcommand(
-      "export",
-      "Analyze a map as Morvek does and write the result as JSON or CSV");
-  export_command
-      ->add_option("TYPE", exported.inputs.type,
-                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
-      ->required();
-  export_command
-      ->add_option("MEMDEF", exported.inputs.definition_path,
-                   "memory definition file")
-      ->required();
-  export_command->add_option("MAP", exported.inputs.map_path, "linker map file")
-      ->required();
-  export_command->add_option("EEP", exported.inputs.eep_path,
-                             "EEPROM project source file (optional)");
-  export_command
-      ->add_option("--format", exported.format, "json (default) or csv")
-      ->check(CLI::IsMember({"json", "csv"}));
-  export_command
-      ->add_option("--output", exported.output,
-                   "write to FILE instead of standard output")
-      ->option_text("FILE");
-
   compare_options compared;
-  CLI::App* compare_command = app.add_subcommand(
-      "compare", "Show what changed between two exported builds");
-  compare_command->add_option("BASE", compared.base, "export of the base build")
-      ->required();
-  compare_command->add_option("NEW", compared.now, "export of the new build")
-      ->required();
-  compare_command
-      ->add_option("--format", compared.format,
-                   "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
-  compare_command
-      ->add_option("--budget", compared.budget,
-                   "check the rules of this budget file")
-      ->option_text("FILE");
-
-  compare_options checked;
-  CLI::App* check_command = app.add_subcommand(
-      "check", "Check one exported build against a memory budget");
-  check_command->add_option("NEW", checked.now, "export of the build")
-      ->required();
-  check_command->add_option("--budget", checked.budget, "budget file")
-      ->option_text("FILE")
-      ->required();
-  check_command
-      ->add_option("--format", checked.format,
-                   "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
+  check_options checked;
+  const CLI::App* export_command = add_export_command(app, exported);
+  const CLI::App* compare_command = add_compare_command(app, compared);
+  add_check_command(app, checked);
 
   try {
     app.parse(argc, argv);

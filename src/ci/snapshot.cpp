@@ -6,10 +6,16 @@
 #include <sstream>
 
 #include "ci/export_document.h"
+#include "common/char_class.h"
 
 namespace morvek {
 
 using json = nlohmann::json;
+
+std::string_view search_name(std::string_view text) {
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +18,12 @@ struct usage_figures {
   double percent = 0;
 };
 
+// A search's text without its final blanks: how budgets and comparisons name
+// a search (the report prints each search's text with one final blank).
+std::string_view search_name(std::string_view text);
+
 struct search_figures {
-  std::string text;
+  std::string text;  // as the report prints it
   double total = 0;
   double share = 0;  // of ROM used; not a number where the document has null
 };

@@ -1,6 +1,9 @@
 #include "report/amb_file.h"
 
-#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "common/file_output.h"
 
 namespace morvek {
 
@@ -21,11 +24,11 @@ void print_ambiguities(const std::vector<search_claim>& ambiguities,
 
 bool write_amb_file(const std::vector<search_claim>& ambiguities,
                     const std::string& path) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file) return false;
-  print_ambiguities(ambiguities, file);
-  file.close();
-  return !file.fail();
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  print_ambiguities(ambiguities, text);
+  std::string error;
+  return replace_file(path, text.str(), file_mode::text, error);
 }
 
 }  // namespace morvek

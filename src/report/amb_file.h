@@ -18,8 +18,9 @@ std::string amb_path_for(const std::string& map_path);
 void print_ambiguities(const std::vector<search_claim>& ambiguities,
                        std::ostream& out);
 
-// Writes print_ambiguities to `path`; false when the file cannot be
-// written.
+// Replaces the file at `path` with the text of print_ambiguities, in text
+// mode, as a whole (see replace_file): a failure leaves the old file as it
+// was. False when the file cannot be written.
 bool write_amb_file(const std::vector<search_claim>& ambiguities,
                     const std::string& path);
 

@@ -37,30 +37,38 @@ void account_program(memory_report& report) {
     report.segments[i].total =
         definition.program_at(static_cast<std::uint32_t>(i)).length;
   }
+  report.claimed_by.reserve(report.program_sections.size());
   // Position in claims of the first claim of each name.
   std::unordered_map<std::string, std::size_t> first_claim;
   for (const map_section& section : report.program_sections) {
+    int& claimed_by = report.claimed_by.emplace_back(memory_report::kNoSearch);
     // The readers place program sections only by program_list entries.
-    if (section.area_index < 0 ||
-        static_cast<std::size_t>(section.area_index) >=
-            report.segments.size()) {
-      continue;
+    const bool in_segment =
+        section.area_index >= 0 &&
+        static_cast<std::size_t>(section.area_index) < report.segments.size();
+    if (in_segment) {
+      report.rom_used += section.size;
+      report.segments[static_cast<std::size_t>(section.area_index)].used +=
+          section.size;
     }
-    report.rom_used += section.size;
-    report.segments[static_cast<std::size_t>(section.area_index)].used +=
-        section.size;
-    for (search_def& search : report.searches) {
+    for (std::size_t i = 0; i < report.searches.size(); ++i) {
+      search_def& search = report.searches[i];
       if (!search.matches(section.name)) continue;
+      if (claimed_by == memory_report::kNoSearch) {
+        claimed_by = static_cast<int>(i);
+      }
+      if (!in_segment) break;
       std::string text = search.text();
       const auto claimed = first_claim.find(section.name);
       if (claimed != first_claim.end()) {
         report.ambiguities.push_back(
             {section.name, std::move(text),
-             report.claims[claimed->second].search_text});
+             report.claims[claimed->second].search_text, i});
         report.ambiguous_bytes += section.size;
       } else {
         first_claim.emplace(section.name, report.claims.size());
-        report.claims.push_back({section.name, std::move(text), std::string()});
+        report.claims.push_back(
+            {section.name, std::move(text), std::string(), i});
         search.add(section.size);
       }
     }

@@ -1,6 +1,7 @@
 #ifndef MORVEK_REPORT_MEMORY_REPORT_H
 #define MORVEK_REPORT_MEMORY_REPORT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@ struct search_claim {
   std::string name;
   std::string search_text;
   std::string other_text;
+  std::size_t search_index = 0;  // the position of search_text's search
 };
 
 struct segment_usage {
@@ -44,6 +46,11 @@ struct memory_report {
   std::vector<segment_usage> segments;
   std::vector<search_claim> claims;
   std::vector<search_claim> ambiguities;
+  // Per program section, in list order: the position of the first search
+  // that matches its name, the search that claims the name (also for a
+  // section whose name an earlier section claimed), or kNoSearch.
+  std::vector<int> claimed_by;
+  static constexpr int kNoSearch = -1;
 
   double ram_used() const { return ram_bits * 0.125 + ram_bytes; }
   double ram_free() const { return ram_total - ram_used(); }
@@ -67,10 +74,10 @@ enum class report_status {
   invalid_map,         // "Morvek:\tInvalid memory map file."
 };
 
-// Computes the RAM, ROM, segment and search figures, the claims and the
-// ambiguities from report.definition, report.searches and the two section
-// lists. A program section whose area_index names no program segment is
-// skipped (the readers never produce one).
+// Computes the RAM, ROM, segment and search figures, the claims, the
+// ambiguities and claimed_by from report.definition, report.searches and the
+// two section lists. A program section whose area_index names no program
+// segment is skipped (the readers never produce one).
 void compute_figures(memory_report& report);
 
 // Reads both files with the reader that `type` names and computes the

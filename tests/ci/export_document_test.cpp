@@ -117,6 +117,36 @@ TEST(ExportDocument, HoldsTheExactFiguresAndTheAudit) {
                             "start": 4096, "end": 4112})"));
 }
 
+// 300 identical MEMORY entries and a PROGRAM entry across them make 45,150
+// pairs: the document lists the first 100 and counts the rest, and lists the
+// one group with its first 100 entries.
+TEST(ExportDocument, ListsOverlapsUpToACapAndCountsTheRest) {
+  analysis result;
+  result.inputs = {"Orbo", "d", "m", ""};
+  result.report.definition.program_list = {{0x0, 0x10000}};
+  result.report.definition.memory_list.assign(300, {0x8000, 0x100});
+  compute_figures(result.report);
+  const json audit = exported(result)["audit"];
+
+  ASSERT_EQ(audit["overlapping_entries"].size(), 100u);
+  EXPECT_EQ(audit["overlapping_entries"][99],
+            json::parse(R"({"first": {"list": "program", "index": 0},
+                            "second": {"list": "memory", "index": 99},
+                            "start": 32768, "end": 33024})"));
+  EXPECT_EQ(audit["overlapping_entries_not_listed"], 301 * 300 / 2 - 100);
+  ASSERT_EQ(audit["overlap_groups"].size(), 1u);
+  const json& group = audit["overlap_groups"][0];
+  EXPECT_EQ(group["start"], 0x8000);
+  EXPECT_EQ(group["end"], 0x8100);
+  EXPECT_EQ(group["entry_count"], 301);
+  ASSERT_EQ(group["entries"].size(), 100u);
+  EXPECT_EQ(group["entries"][0],
+            json::parse(R"({"list": "program", "index": 0})"));
+  EXPECT_EQ(group["entries"][99],
+            json::parse(R"({"list": "memory", "index": 98})"));
+  EXPECT_EQ(group["entries_not_listed"], 201);
+}
+
 TEST(ExportDocument, WritesNullForADivisionByZero) {
   analysis result;
   result.inputs = {"Vexa", "d", "m", "e"};

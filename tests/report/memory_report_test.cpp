@@ -139,6 +139,16 @@ TEST_F(FullReport, Figures) {
   EXPECT_EQ(report.ambiguities[2].other_text, "|text |data !debug ");
   EXPECT_EQ(report.ambiguities[3].search_text, "text ");
   EXPECT_EQ(report.ambiguities[3].other_text, "text ");
+
+  // Each claim and ambiguity knows its search's position; each program
+  // section its name's first matching search, also where the name was
+  // claimed before (the second .text).
+  ASSERT_EQ(report.claims.size(), 2u);
+  EXPECT_EQ(report.claims[0].search_index, 0u);
+  EXPECT_EQ(report.claims[1].search_index, 1u);
+  EXPECT_EQ(report.ambiguities[1].search_index, 2u);
+  EXPECT_EQ(report.ambiguities[3].search_index, 0u);
+  EXPECT_EQ(report.claimed_by, (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(FullReport, PrintedTextAndUnwritableAmbFile) {
@@ -263,8 +273,13 @@ TEST(MemoryReport, ProgramSectionOutsideTheSegmentsIsSkipped) {
   report.definition.program_list = {{0, 0x100}};
   report.program_sections.insert_by_address(section(".text", 0, 0x10, 0));
   report.program_sections.insert_by_address(section(".bad", 0x20, 0x10, 7));
+  report.searches = {make_search({"none"}, {}, {}),
+                     make_search({"bad"}, {}, {})};
   compute_figures(report);
   EXPECT_EQ(report.rom_used, 0x10u);
+  EXPECT_EQ(report.searches[1].total, 0u);
+  EXPECT_TRUE(report.claims.empty());
+  EXPECT_EQ(report.claimed_by, (std::vector<int>{-1, 1}));
 }
 
 // The failure paths of run_memory_report, with real files.

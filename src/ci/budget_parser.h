@@ -1,12 +1,10 @@
-#ifndef MORVEK_CI_BUDGET_H
-#define MORVEK_CI_BUDGET_H
+#ifndef MORVEK_CI_BUDGET_PARSER_H
+#define MORVEK_CI_BUDGET_PARSER_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ci/snapshot.h"
 
 namespace morvek {
 
@@ -43,30 +41,6 @@ enum class budget_read { ok, unreadable, malformed };
 // (and the line) when the result is not ok.
 budget_read read_budget(const std::string& path,
                         std::vector<budget_rule>& rules, std::string& message);
-
-struct rule_result {
-  enum class status { ok, broken, skipped };
-
-  budget_rule rule;
-  status outcome = status::ok;
-  // The figure held against the limit: bytes or percent as the rule's limit
-  // is (for growth, the change). Not a number when it does not exist.
-  double value = 0;
-  // Growth rules: the used bytes of the base and the new build.
-  double before = 0;
-  double after = 0;
-  // Why the rule could not be checked (a missing segment or search, no base
-  // build); empty otherwise.
-  std::string note;
-};
-
-// Checks every rule against `now`, growth rules against the change from
-// `base`. Without a base build growth rules are skipped.
-std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
-                                      const build_snapshot* base,
-                                      const build_snapshot& now);
-
-std::size_t broken_rules(const std::vector<rule_result>& results);
 
 }  // namespace morvek
 

@@ -8,7 +8,7 @@
 //
 //   ROM at most 90%          (expected max or growth after 'ROM')
 
-#include "ci/budget.h"
+#include "ci/budget_parser.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include <limits>
 #include <sstream>
 
+#include "ci/snapshot.h"
 #include "common/char_class.h"
 
 namespace morvek {
@@ -148,10 +149,7 @@ bool parse_rule(std::string_view text, budget_rule& rule,
       expected = "a search text in double quotes after SEARCH";
       return false;
     }
-    std::string_view trimmed = search.text;
-    while (!trimmed.empty() && is_rule_blank(trimmed.back()))
-      trimmed.remove_suffix(1);
-    rule.search = std::string(trimmed);
+    rule.search = std::string(search_name(search.text));
   } else {
     expected = "RAM, ROM, SEGMENT or SEARCH at the start of the rule";
     return false;
@@ -227,102 +225,6 @@ budget_read read_budget(const std::string& path,
     return budget_read::malformed;
   }
   return budget_read::ok;
-}
-
-namespace {
-
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-
-// The figures of the rule's subject in `build`; false when the build has no
-// such segment or search.
-bool subject_figures(const budget_rule& rule, const build_snapshot& build,
-                     usage_figures& figures) {
-  switch (rule.what) {
-    case budget_rule::subject::ram:
-      figures = build.ram;
-      return true;
-    case budget_rule::subject::rom:
-      figures = build.rom;
-      return true;
-    case budget_rule::subject::segment:
-      if (rule.segment >= build.segments.size()) return false;
-      figures = build.segments[rule.segment];
-      return true;
-    case budget_rule::subject::search:
-      for (const search_figures& search : build.searches) {
-        std::string_view text = search.text;
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        if (text != rule.search) continue;
-        figures.used = search.total;
-        figures.total = build.rom.used;
-        figures.percent = search.share;
-        return true;
-      }
-      return false;
-  }
-  return false;
-}
-
-std::string missing_note(const budget_rule& rule, const char* build) {
-  if (rule.what == budget_rule::subject::segment) {
-    return "no segment " + std::to_string(rule.segment) + " in the " + build +
-           " build";
-  }
-  return "no search \"" + rule.search + "\" in the " + build + " build";
-}
-
-}  // namespace
-
-std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
-                                      const build_snapshot* base,
-                                      const build_snapshot& now) {
-  std::vector<rule_result> results;
-  for (const budget_rule& rule : rules) {
-    rule_result result;
-    result.rule = rule;
-    result.value = kMissing;
-    usage_figures after;
-    if (rule.limit_kind == budget_rule::kind::growth && base == nullptr) {
-      result.outcome = rule_result::status::skipped;
-      result.note = "growth needs a base build";
-    } else if (!subject_figures(rule, now, after)) {
-      result.outcome = rule_result::status::broken;
-      result.note = missing_note(rule, "new");
-    } else if (rule.limit_kind == budget_rule::kind::max) {
-      result.value = rule.percent ? after.percent : after.used;
-      result.after = after.used;
-      if (rule.percent && after.total == 0) result.note = "the total is 0";
-    } else {
-      // A segment or search that the base build lacks grows from 0.
-      usage_figures before;
-      if (!subject_figures(rule, *base, before)) before = usage_figures();
-      result.before = before.used;
-      result.after = after.used;
-      const double change = after.used - before.used;
-      if (!rule.percent) {
-        result.value = change;
-      } else if (before.used != 0) {
-        result.value = change * 100.0 / before.used;
-      } else {
-        result.value =
-            change > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-      }
-    }
-    if (result.outcome == rule_result::status::ok &&
-        !(result.value <= rule.limit)) {
-      result.outcome = rule_result::status::broken;
-    }
-    results.push_back(std::move(result));
-  }
-  return results;
-}
-
-std::size_t broken_rules(const std::vector<rule_result>& results) {
-  std::size_t broken = 0;
-  for (const rule_result& result : results) {
-    if (result.outcome == rule_result::status::broken) ++broken;
-  }
-  return broken;
 }
 
 }  // namespace morvek
