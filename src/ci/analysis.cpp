@@ -1,7 +1,10 @@
 #include "ci/analysis.h"
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
+#include "ci/audit.h"
 #include "common/path_check.h"
 
 namespace morvek {
@@ -52,6 +55,7 @@ bool read_eep(const std::string& path, eep_sizes& sizes, std::string& message) {
 
 bool run_analysis(const analysis_inputs& inputs, analysis& result,
                   std::string& message) {
+  result = analysis();
   result.inputs = inputs;
   if (!find_input(inputs.definition_path, "memory definition file", message) ||
       !find_input(inputs.map_path, "map file", message)) {
@@ -105,6 +109,35 @@ bool run_analysis(const analysis_inputs& inputs, analysis& result,
     result.has_eep = true;
   }
   return true;
+}
+
+std::string no_section_note(const analysis& result) {
+  std::string note = "no section placed in " + quoted(result.inputs.map_path);
+  if (result.dropped.empty()) {
+    return note + ": no line looked like a section line";
+  }
+  // Counted in the order the reasons first occur, then most frequent first.
+  std::vector<std::pair<std::size_t, drop_reason>> counts;
+  for (const dropped_section& entry : result.dropped) {
+    const auto same = [&entry](const auto& count) {
+      return count.second == entry.reason;
+    };
+    const auto found = std::find_if(counts.begin(), counts.end(), same);
+    if (found == counts.end()) {
+      counts.emplace_back(1, entry.reason);
+    } else {
+      ++found->first;
+    }
+  }
+  std::stable_sort(
+      counts.begin(), counts.end(),
+      [](const auto& a, const auto& b) { return a.first > b.first; });
+  const char* separator = " (";
+  for (const auto& [count, reason] : counts) {
+    note += separator + std::to_string(count) + " " + drop_reason_name(reason);
+    separator = ", ";
+  }
+  return note + ")";
 }
 
 }  // namespace morvek

@@ -37,12 +37,20 @@ struct analysis {
   eep_sizes eep;
 };
 
-// Runs Morvek's analysis on `inputs` into `result`: the same path checks
-// (relative paths against the working directory), the same readers, the
-// same report computation and the same EEPROM reading. On failure returns
-// false with a one-line `message` that names the file or the type.
+// Runs Morvek's analysis on `inputs` into `result`, which it fills anew:
+// the same path checks (relative paths against the working directory), the
+// same readers, the same report computation and the same EEPROM reading. On
+// failure returns false with a one-line `message` that names the file or
+// the type.
 bool run_analysis(const analysis_inputs& inputs, analysis& result,
                   std::string& message);
+
+// Why a map gave no section, for a run whose reader placed none:
+// "no section placed in 'MAP' (12 name_list, 3 outside_entries)", each
+// reason the reader dropped sections for with its count, most first; or
+// "no section placed in 'MAP': no line looked like a section line" when the
+// reader dropped nothing.
+std::string no_section_note(const analysis& result);
 
 }  // namespace morvek
 

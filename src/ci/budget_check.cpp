@@ -26,9 +26,7 @@ bool subject_figures(const budget_rule& rule, const build_snapshot& build,
     case budget_rule::subject::search:
       for (const search_figures& search : build.searches) {
         if (search_name(search.text) != rule.search) continue;
-        figures.used = search.total;
-        figures.total = build.rom.used;
-        figures.percent = search.share;
+        figures = search.of_rom(build.rom.used);
         return true;
       }
       return false;

@@ -7,16 +7,17 @@
 // Rejected, with the line number and what was expected there:
 //
 //   ROM at most 90%          (expected max or growth after 'ROM')
+//
+// and rejected as a whole: a file with no rule, only comments and blanks.
 
 #include "ci/budget_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <limits>
-#include <sstream>
 
 #include "ci/snapshot.h"
+#include "ci/text_file.h"
 #include "common/char_class.h"
 
 namespace morvek {
@@ -184,7 +185,8 @@ bool parse_rule(std::string_view text, budget_rule& rule,
 }  // namespace
 
 bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
-                  std::string& message) {
+                  budget_error& error) {
+  const bool blank = std::all_of(text.begin(), text.end(), is_space);
   std::size_t number = 0;
   while (!text.empty()) {
     ++number;
@@ -197,31 +199,33 @@ bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
     budget_rule rule;
     rule.line = number;
     rule.text = std::string(rule_part);
-    std::string expected;
-    if (!parse_rule(rule_part, rule, expected)) {
-      message = std::to_string(number) + ": expected " + expected;
+    if (!parse_rule(rule_part, rule, error.expected)) {
+      error.line = number;
       return false;
     }
     rules.push_back(std::move(rule));
+  }
+  if (rules.empty()) {
+    error.line = 0;
+    error.expected = std::string("at least one rule such as 'ROM max 90%'; ") +
+                     (blank ? "the file is empty"
+                            : "the file holds only comments and blank lines");
+    return false;
   }
   return true;
 }
 
 budget_read read_budget(const std::string& path,
                         std::vector<budget_rule>& rules, std::string& message) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (!read_text_file(path, text)) {
     message = "cannot read the budget file '" + path + "'";
     return budget_read::unreadable;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    message = "cannot read the budget file '" + path + "'";
-    return budget_read::unreadable;
-  }
-  if (!parse_budget(text.str(), rules, message)) {
-    message = path + ":" + message;
+  budget_error error;
+  if (!parse_budget(text, rules, error)) {
+    message = path + (error.line == 0 ? "" : ":" + std::to_string(error.line)) +
+              ": expected " + error.expected;
     return budget_read::malformed;
   }
   return budget_read::ok;

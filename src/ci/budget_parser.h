@@ -29,16 +29,24 @@ struct budget_rule {
   bool percent = false;
 };
 
+// Where a budget text is malformed, and what was expected there.
+struct budget_error {
+  std::size_t line = 0;  // from 1; 0 when the text as a whole is at fault
+  std::string expected;  // "max or growth after 'ROM'"
+};
+
 // Parses the text of a budget file. Blank lines and comments ("//" up to
-// the end of the line, outside a quoted search text) are skipped. False
-// with "LINE: expected ..." in `message` at the first malformed line.
+// the end of the line, outside a quoted search text) are skipped. False at
+// the first malformed line, and for a text without any rule: a budget that
+// holds nothing would pass every build.
 bool parse_budget(std::string_view text, std::vector<budget_rule>& rules,
-                  std::string& message);
+                  budget_error& error);
 
 enum class budget_read { ok, unreadable, malformed };
 
-// Reads and parses the budget file at `path`; `message` names the file
-// (and the line) when the result is not ok.
+// Reads and parses the budget file at `path`. When the result is not ok,
+// `message` names the file: "cannot read the budget file 'PATH'", or
+// "PATH:LINE: expected ..." ("PATH: expected ..." for the file as a whole).
 budget_read read_budget(const std::string& path,
                         std::vector<budget_rule>& rules, std::string& message);
 

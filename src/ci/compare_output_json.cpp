@@ -28,7 +28,8 @@ json figure_json(const figure_change& change) {
           {"delta", amount(change.delta())},
           {"percent_before", json_number(change.percent_before)},
           {"percent_after", json_number(change.percent_after)},
-          {"points", json_number(change.points())}};
+          {"points", json_number(change.points())},
+          {"change_percent", json_number(change.change_percent())}};
 }
 
 json list_json(const list_change& list) {

@@ -19,6 +19,7 @@ std::string cell(const std::string& text) {
   return result;
 }
 
+// Inline code; a text with a backtick goes between double backticks.
 std::string code(const std::string& text) {
   const std::string shown = cell(text);
   return shown.find('`') == std::string::npos ? "`" + shown + "`"
@@ -32,11 +33,12 @@ std::string figure_label(const figure_change& change) {
 
 void markdown_figure_rows(const std::vector<const figure_change*>& rows,
                           std::ostream& out) {
-  out << "| | before | after | delta | points |\n";
-  out << "|---|---:|---:|---:|---:|\n";
+  out << "| | before | after | delta | change % | share pts |\n";
+  out << "|---|---:|---:|---:|---:|---:|\n";
   for (const figure_change* row : rows) {
     out << "| " << figure_label(*row) << " | " << before_text(*row) << " | "
         << after_text(*row) << " | " << signed_bytes(row->delta()) << " | "
+        << change_text(row->change_percent()) << " | "
         << points_text(row->points()) << " |\n";
   }
 }
@@ -49,8 +51,7 @@ void markdown_section_rows(const std::vector<section_change>& sections,
   for (std::size_t i = from; i < to; ++i) {
     const section_change& change = sections[i];
     out << "| " << code(change.name) << " | " << where_text(change) << " | "
-        << (change.in_base ? bytes_text(change.before) : "-") << " | "
-        << (change.in_new ? bytes_text(change.after) : "-") << " | "
+        << before_text(change) << " | " << after_text(change) << " | "
         << signed_bytes(change.delta()) << " |\n";
   }
 }
@@ -67,6 +68,7 @@ void markdown_budget(const budget_outcome& budget, std::ostream& out) {
   }
 }
 
+// Sections listed before the rest goes into collapsed details.
 constexpr std::size_t kSectionsShown = 10;
 
 }  // namespace
@@ -98,7 +100,7 @@ void print_markdown_comparison(const build_comparison& comparison,
     markdown_figure_rows(others, out);
     out << "\n</details>\n";
   }
-  out << "\n";
+  out << "\n" << kFigureColumns << "\n\n";
 
   const std::vector<section_change>& sections = comparison.sections;
   if (sections.empty()) {
@@ -115,10 +117,9 @@ void print_markdown_comparison(const build_comparison& comparison,
     }
     out << "\n";
   }
-  out << "ROM " << signed_bytes(comparison.rom.delta()) << ", program sections "
-      << list_text(comparison.program) << "  \n";
-  out << "RAM " << signed_bytes(comparison.ram.delta()) << ", memory sections "
-      << list_text(comparison.memory) << "\n";
+  // Two spaces end a line without ending the paragraph.
+  out << rom_explained(comparison) << "  \n";
+  out << ram_explained(comparison) << "\n";
 
   if (budget != nullptr) {
     out << "\n";

@@ -51,18 +51,39 @@ std::string percent_text(double value) {
   return text;
 }
 
-std::string points_text(double value) {
+namespace {
+
+// A change with two decimals and its sign, then `unit`; "0.00" below half a
+// hundredth, so that no "-0.00" shows; "-" when there is none.
+std::string signed_hundredths(double value, const char* unit) {
   if (!std::isfinite(value)) return "-";
-  if (std::fabs(value) < 0.005) return "0.00";
+  if (std::fabs(value) < 0.005) return std::string("0.00") + unit;
   char text[64];
-  std::snprintf(text, sizeof text, "%+.2f", value);
+  std::snprintf(text, sizeof text, "%+.2f%s", value, unit);
   return text;
 }
+
+}  // namespace
+
+std::string points_text(double value) { return signed_hundredths(value, ""); }
+
+std::string change_text(double value) { return signed_hundredths(value, "%"); }
+
+const char* const kFigureColumns =
+    "change %: delta / before. share pts: the change of the percent used, in "
+    "percentage points; for a search, of its share of ROM used.";
 
 std::string before_text(const figure_change& change) {
   return change.in_base ? bytes_text(change.before) : "-";
 }
 std::string after_text(const figure_change& change) {
+  return change.in_new ? bytes_text(change.after) : "-";
+}
+
+std::string before_text(const section_change& change) {
+  return change.in_base ? bytes_text(change.before) : "-";
+}
+std::string after_text(const section_change& change) {
   return change.in_new ? bytes_text(change.after) : "-";
 }
 
@@ -72,6 +93,8 @@ std::string where_text(const section_change& change) {
              : "memory, area " + std::to_string(change.area_index);
 }
 
+namespace {
+
 std::string list_text(const list_change& list) {
   return signed_bytes(list.delta) + " = " + std::to_string(list.grown_count) +
          " grown " + signed_bytes(list.grown) + ", " +
@@ -80,6 +103,18 @@ std::string list_text(const list_change& list) {
          " added " + signed_bytes(list.added) + ", " +
          std::to_string(list.removed_count) + " removed " +
          signed_bytes(list.removed);
+}
+
+}  // namespace
+
+std::string rom_explained(const build_comparison& comparison) {
+  return "ROM " + signed_bytes(comparison.rom.delta()) + ", program sections " +
+         list_text(comparison.program);
+}
+
+std::string ram_explained(const build_comparison& comparison) {
+  return "RAM " + signed_bytes(comparison.ram.delta()) + ", memory sections " +
+         list_text(comparison.memory);
 }
 
 namespace {

@@ -26,15 +26,27 @@ std::string percent_text(double value);
 // Percentage points, "+0.12" or "-0.12", "0.00" below half a hundredth; "-"
 // when either percent is missing.
 std::string points_text(double value);
+// A relative change, "+0.53%" or "-12.50%", "0.00%" below half a
+// hundredth; "-" when there is none (from 0 bytes).
+std::string change_text(double value);
+
+// What the figure columns hold, said under the figures.
+extern const char* const kFigureColumns;
 
 // The used bytes of a figure in the base and in the new build, "-" where
 // the build lacks it.
 std::string before_text(const figure_change& change);
 std::string after_text(const figure_change& change);
+// The bytes of a section in the base and in the new build, "-" where the
+// build lacks it.
+std::string before_text(const section_change& change);
+std::string after_text(const section_change& change);
 // "program, segment 0" or "memory, area 1".
 std::string where_text(const section_change& change);
-// How a list's sections add up to its change: "+512 = 1 grown +512, ...".
-std::string list_text(const list_change& list);
+// How the sections add up to the change of ROM and of RAM:
+// "ROM +512, program sections +512 = 1 grown +512, 0 shrunk 0, ...".
+std::string rom_explained(const build_comparison& comparison);
+std::string ram_explained(const build_comparison& comparison);
 
 // The segments, then the searches.
 std::vector<const figure_change*> parts_of(const build_comparison& comparison);

@@ -48,15 +48,16 @@ void print_text_comparison(const build_comparison& comparison,
   const int label = static_cast<int>(width);
   out << std::left << std::setw(label) << "" << std::right << std::setw(12)
       << "before" << std::setw(12) << "after" << std::setw(12) << "delta"
-      << std::setw(10) << "points"
+      << std::setw(10) << "change %" << std::setw(11) << "share pts"
       << "\n";
   for (const figure_change* row : rows) {
     out << std::left << std::setw(label) << text_label(*row) << std::right
         << std::setw(12) << before_text(*row) << std::setw(12)
         << after_text(*row) << std::setw(12) << signed_bytes(row->delta())
-        << std::setw(10) << points_text(row->points()) << "\n";
+        << std::setw(10) << change_text(row->change_percent()) << std::setw(11)
+        << points_text(row->points()) << "\n";
   }
-  out << "\n";
+  out << kFigureColumns << "\n\n";
 
   if (comparison.sections.empty()) {
     out << "No section changed.\n";
@@ -67,17 +68,14 @@ void print_text_comparison(const build_comparison& comparison,
         << "  section\n";
     for (const section_change& change : comparison.sections) {
       out << std::setw(12) << signed_bytes(change.delta()) << std::setw(12)
-          << (change.in_base ? bytes_text(change.before) : "-") << std::setw(12)
-          << (change.in_new ? bytes_text(change.after) : "-") << "  "
+          << before_text(change) << std::setw(12) << after_text(change) << "  "
           << printable(change.name) << " (" << where_text(change) << ") "
           << change.kind() << "\n";
     }
   }
   out << "\n";
-  out << "ROM " << signed_bytes(comparison.rom.delta()) << ", program sections "
-      << list_text(comparison.program) << "\n";
-  out << "RAM " << signed_bytes(comparison.ram.delta()) << ", memory sections "
-      << list_text(comparison.memory) << "\n";
+  out << rom_explained(comparison) << "\n";
+  out << ram_explained(comparison) << "\n";
 
   if (budget != nullptr) {
     out << "\n";

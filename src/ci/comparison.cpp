@@ -18,7 +18,16 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-// The change of RAM, ROM or a segment; nullptr for a build that lacks it.
+}  // namespace
+
+double figure_change::change_percent() const {
+  return before != 0 ? delta() * 100.0 / before : kMissing;
+}
+
+namespace {
+
+// The change of RAM, ROM, a segment or a search; nullptr for a build that
+// lacks it.
 figure_change usage_change(std::string label, const usage_figures* before,
                            const usage_figures* after) {
   figure_change change;
@@ -57,18 +66,17 @@ std::vector<figure_change> compare_searches(const build_snapshot& base,
   }
   std::vector<bool> matched(base.searches.size(), false);
   std::vector<figure_change> changes;
-  const auto add = [&changes](const search_figures* before,
-                              const search_figures* after) {
+  const auto add = [&](const search_figures* before,
+                       const search_figures* after) {
     const search_figures& any = after != nullptr ? *after : *before;
-    figure_change change;
-    change.label = "search";
+    const usage_figures in_base =
+        before != nullptr ? before->of_rom(base.rom.used) : usage_figures();
+    const usage_figures in_new =
+        after != nullptr ? after->of_rom(now.rom.used) : usage_figures();
+    figure_change change =
+        usage_change("search", before != nullptr ? &in_base : nullptr,
+                     after != nullptr ? &in_new : nullptr);
     change.search = std::string(search_name(any.text));
-    change.in_base = before != nullptr;
-    change.in_new = after != nullptr;
-    change.before = before != nullptr ? before->total : 0;
-    change.after = after != nullptr ? after->total : 0;
-    change.percent_before = before != nullptr ? before->share : kMissing;
-    change.percent_after = after != nullptr ? after->share : kMissing;
     changes.push_back(std::move(change));
   };
   seen.clear();

@@ -23,7 +23,12 @@ struct figure_change {
   double percent_before = 0;  // percent used; for a search its ROM share
   double percent_after = 0;
   double delta() const { return after - before; }
-  // Percentage points; not a number when either percent is.
+  // The change in percent of the base build's bytes; not a number when
+  // those are 0 (or the base build lacks the figure).
+  double change_percent() const;
+  // The change of the percent in percentage points; not a number when either
+  // percent is. For a search, its share of ROM used moves with every other
+  // search: it may fall while the search grows.
   double points() const { return percent_after - percent_before; }
 };
 

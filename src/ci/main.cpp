@@ -2,7 +2,8 @@
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget. Output goes to standard output, each
-// failure to the error stream as one line.
+// failure to the error stream as one line, and so does export's note on a
+// map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -60,12 +61,14 @@ struct compare_options {
   std::string now;
   std::string format = "text";
   std::string budget;  // empty: no budget
+  bool allow_empty = false;
 };
 
 struct check_options {
   std::string now;
   std::string budget;
   std::string format = "text";
+  bool allow_empty = false;
 };
 
 // The format that --format names (its values are checked when parsed).
@@ -73,6 +76,25 @@ report_format format_named(const std::string& name) {
   if (name == "markdown") return report_format::markdown;
   if (name == "json") return report_format::json;
   return report_format::text;
+}
+
+// Reads the export document at `path`. A build in which the reader placed
+// no section would pass every budget and make a comparison show every
+// figure falling to 0, so it is refused unless `allow_empty`.
+int read_build(const std::string& path, bool allow_empty,
+               build_snapshot& build) {
+  std::string message;
+  if (!read_snapshot(path, build, message)) {
+    return fail(kInputUnusable, message);
+  }
+  if (!build.has_sections && !allow_empty) {
+    return fail(kInputUnusable,
+                "'" + path +
+                    "' places no section: a wrong map type, a map that is not "
+                    "the section listing, or an empty map (--allow-empty "
+                    "accepts it)");
+  }
+  return kOk;
 }
 
 // Reads the budget file at `path` and checks its rules against `now` (and
@@ -114,21 +136,25 @@ int run_export(const export_options& options) {
   } else {
     text << document_text(export_document(result));
   }
-  return write_output(text.str(), options.output);
+  const int code = write_output(text.str(), options.output);
+  // Morvek prints nothing for such a map; the document says it, and so does
+  // the error stream, where a pipeline's log shows it.
+  if (code == kOk && !result.has_sections) {
+    std::cerr << "morvek-ci: " << no_section_note(result) << std::endl;
+  }
+  return code;
 }
 
 int run_compare(const compare_options& options) {
   build_snapshot base;
   build_snapshot now;
-  std::string message;
-  if (!read_snapshot(options.base, base, message) ||
-      !read_snapshot(options.now, now, message)) {
-    return fail(kInputUnusable, message);
-  }
+  int code = read_build(options.base, options.allow_empty, base);
+  if (code == kOk) code = read_build(options.now, options.allow_empty, now);
+  if (code != kOk) return code;
   budget_outcome budget;
   const bool has_budget = !options.budget.empty();
   if (has_budget) {
-    const int code = check_budget_file(options.budget, &base, now, budget);
+    code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
   std::ostringstream text;
@@ -139,12 +165,10 @@ int run_compare(const compare_options& options) {
 
 int run_check(const check_options& options) {
   build_snapshot build;
-  std::string message;
-  if (!read_snapshot(options.now, build, message)) {
-    return fail(kInputUnusable, message);
-  }
+  int code = read_build(options.now, options.allow_empty, build);
+  if (code != kOk) return code;
   budget_outcome budget;
-  const int code = check_budget_file(options.budget, nullptr, build, budget);
+  code = check_budget_file(options.budget, nullptr, build, budget);
   if (code != kOk) return code;
   std::ostringstream text;
   print_check(build, budget, format_named(options.format), text);
@@ -154,6 +178,12 @@ int run_check(const check_options& options) {
 void add_format_option(CLI::App* command, std::string& format) {
   command->add_option("--format", format, "text (default), markdown or json")
       ->check(CLI::IsMember({"text", "markdown", "json"}));
+}
+
+void add_allow_empty_flag(CLI::App* command, bool& allow_empty) {
+  command->add_flag("--allow-empty", allow_empty,
+                    "accept a build in which no section was placed "
+                    "(\"status\": \"no_sections\")");
 }
 
 CLI::App* add_export_command(CLI::App& app, export_options& options) {
@@ -175,7 +205,7 @@ CLI::App* add_export_command(CLI::App& app, export_options& options) {
   command->add_option("--format", options.format, "json (default) or csv")
       ->check(CLI::IsMember({"json", "csv"}));
   command
-      ->add_option("--output", options.output,
+      ->add_option("-o,--output", options.output,
                    "write to FILE instead of standard output")
       ->option_text("FILE");
   return command;
@@ -193,6 +223,7 @@ CLI::App* add_compare_command(CLI::App& app, compare_options& options) {
       ->add_option("--budget", options.budget,
                    "check the rules of this budget file")
       ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
   return command;
 }
 
@@ -204,6 +235,7 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
       ->option_text("FILE")
       ->required();
   add_format_option(command, options.format);
+  add_allow_empty_flag(command, options.allow_empty);
   return command;
 }
 
@@ -220,8 +252,9 @@ int main(int argc, char* argv[]) {
   app.require_subcommand(1);
   app.footer(
       "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used, 4 the budget "
-      "file is malformed, 5 the output cannot be written.");
+      "2 wrong command line, 3 an input cannot be found or used (compare and "
+      "check: also a build that placed no section), 4 the budget file is "
+      "malformed or holds no rule, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return std::string("morvek-ci: ") + error.what() +
            " (see morvek-ci --help)\n";

@@ -1,11 +1,9 @@
 #include "ci/snapshot.h"
 
-#include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "ci/export_document.h"
+#include "ci/text_file.h"
 #include "common/char_class.h"
 
 namespace morvek {
@@ -132,6 +130,11 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
     snapshot.type = reader.text(*inputs, "type", "inputs");
     snapshot.map = reader.text(*inputs, "map", "inputs");
   }
+  const std::string status = reader.text(document, "status", "");
+  if (reader.ok() && status != "ok" && status != "no_sections") {
+    message = "'status' is neither ok nor no_sections";
+  }
+  snapshot.has_sections = status == "ok";
   if (const json* ram = reader.object(document, "ram", "")) {
     snapshot.ram = usage(reader, *ram, "ram");
   }
@@ -179,16 +182,12 @@ bool read_snapshot(const std::string& path, build_snapshot& snapshot,
                    std::string& message) {
   snapshot = build_snapshot();
   snapshot.document = path;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (!read_text_file(path, text)) {
     message = "cannot read '" + path + "'";
     return false;
   }
-  // An empty file inserts nothing, which marks `text` failed: the parse
-  // below then finds no document.
-  std::ostringstream text;
-  text << file.rdbuf();
-  const json document = json::parse(text.str(), nullptr, false);
+  const json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     message = "'" + path + "' is no JSON document";
     return false;

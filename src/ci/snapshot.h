@@ -26,6 +26,11 @@ struct search_figures {
   std::string text;  // as the report prints it
   double total = 0;
   double share = 0;  // of ROM used; not a number where the document has null
+
+  // The search as a part of the ROM used, `rom_used` bytes.
+  usage_figures of_rom(double rom_used) const {
+    return {rom_used, total, share};
+  }
 };
 
 struct section_figures {
@@ -42,6 +47,9 @@ struct build_snapshot {
   std::string document;  // the path it was read from
   std::string type;
   std::string map;
+  // False for the document of a map in which the reader placed no section
+  // ("status": "no_sections"): its figures are those of empty lists.
+  bool has_sections = true;
   usage_figures ram;
   usage_figures rom;
   std::vector<usage_figures> segments;  // by index

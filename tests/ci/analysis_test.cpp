@@ -137,7 +137,10 @@ TEST(RunAnalysis, FailsWithOneLineNamingTheInput) {
 
 TEST(RunAnalysis, ComputesTheFiguresWhenNoSectionIsPlaced) {
   const scoped_file definition("PROGRAM 0 1000\nMEMORY 8000 100\n");
-  const scoped_file map("  0 .text 00000100 00009000 x\n  CONTENTS\n");
+  const scoped_file map(
+      "  0 .text    00000100  00009000  x\n  CONTENTS\n"
+      "  1 .comment 00000010  00000000  x\n  CONTENTS\n"
+      "  2 .data    00000100  00009100  x\n  CONTENTS\n");
   analysis result;
   std::string message;
   ASSERT_TRUE(run_analysis({"Orbo", definition.path(), map.path(), ""}, result,
@@ -146,6 +149,16 @@ TEST(RunAnalysis, ComputesTheFiguresWhenNoSectionIsPlaced) {
   EXPECT_EQ(result.report.rom_total, 0x1000u);
   EXPECT_EQ(result.report.ram_total, 0x100u);
   ASSERT_EQ(result.report.segments.size(), 1u);
+  // The reasons, counted, most first.
+  EXPECT_EQ(no_section_note(result), "no section placed in '" + map.path() +
+                                         "' (2 outside_entries, 1 name_list)");
+
+  const scoped_file no_listing("Memory map of program \"x\"\n");
+  ASSERT_TRUE(run_analysis({"Orbo", definition.path(), no_listing.path(), ""},
+                           result, message));
+  EXPECT_EQ(no_section_note(result),
+            "no section placed in '" + no_listing.path() +
+                "': no line looked like a section line");
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(CheckBudget, HoldsEachRuleKindAgainstItsFigure) {
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;
-    std::string message;
-    ASSERT_TRUE(parse_budget(c.rule, rules, message)) << c.rule;
+    budget_error error;
+    ASSERT_TRUE(parse_budget(c.rule, rules, error)) << c.rule;
     const std::vector<rule_result> results = check_budget(rules, &base, now);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, c.outcome) << c.rule;
@@ -82,8 +82,8 @@ TEST(CheckBudget, BreaksRulesWhoseFigureIsMissing) {
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;
-    std::string message;
-    ASSERT_TRUE(parse_budget(c.rule, rules, message)) << c.rule;
+    budget_error error;
+    ASSERT_TRUE(parse_budget(c.rule, rules, error)) << c.rule;
     const std::vector<rule_result> results = check_budget(rules, &base, now);
     EXPECT_EQ(results[0].outcome, c.outcome) << c.rule;
     EXPECT_EQ(results[0].note, c.note) << c.rule;
@@ -92,9 +92,9 @@ TEST(CheckBudget, BreaksRulesWhoseFigureIsMissing) {
 
 TEST(CheckBudget, SkipsGrowthRulesWithoutABaseBuild) {
   std::vector<budget_rule> rules;
-  std::string message;
+  budget_error error;
   ASSERT_TRUE(
-      parse_budget("ROM growth 1%\nROM max 1\nRAM max 1%\n", rules, message));
+      parse_budget("ROM growth 1%\nROM max 1\nRAM max 1%\n", rules, error));
   const std::vector<rule_result> results =
       check_budget(rules, nullptr, build(2, 2, 2));
   ASSERT_EQ(results.size(), 3u);

@@ -10,6 +10,11 @@ namespace {
 using subject = budget_rule::subject;
 using kind = budget_rule::kind;
 
+// "LINE: expected ...", as the message of read_budget ends.
+std::string shown(const budget_error& error) {
+  return std::to_string(error.line) + ": expected " + error.expected;
+}
+
 TEST(ParseBudget, ReadsEveryRuleShape) {
   const struct {
     const char* line;
@@ -39,8 +44,8 @@ TEST(ParseBudget, ReadsEveryRuleShape) {
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;
-    std::string message;
-    ASSERT_TRUE(parse_budget(c.line, rules, message)) << c.line << message;
+    budget_error error;
+    ASSERT_TRUE(parse_budget(c.line, rules, error)) << c.line << shown(error);
     ASSERT_EQ(rules.size(), 1u) << c.line;
     const budget_rule& rule = rules[0];
     EXPECT_EQ(rule.what, c.what) << c.line;
@@ -103,34 +108,67 @@ TEST(ParseBudget, NamesTheLineAndWhatWasExpected) {
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;
-    std::string message;
-    EXPECT_FALSE(parse_budget(c.line, rules, message)) << c.line;
-    EXPECT_EQ(message, c.message) << c.line;
+    budget_error error;
+    EXPECT_FALSE(parse_budget(c.line, rules, error)) << c.line;
+    EXPECT_EQ(shown(error), c.message) << c.line;
   }
 }
 
 TEST(ParseBudget, CountsCommentAndBlankLines) {
   std::vector<budget_rule> rules;
-  std::string message;
+  budget_error error;
   EXPECT_FALSE(parse_budget("// limits\r\n\r\nROM max 90%\r\nRAM upto 1\r\n",
-                            rules, message));
-  EXPECT_EQ(message, "4: expected max or growth after 'RAM'");
+                            rules, error));
+  EXPECT_EQ(shown(error), "4: expected max or growth after 'RAM'");
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0].line, 3u);
   EXPECT_EQ(rules[0].text, "ROM max 90%");
 }
 
-TEST(ReadBudget, TellsAnUnreadableFileFromAMalformedOne) {
-  std::vector<budget_rule> rules;
-  std::string message;
-  EXPECT_EQ(read_budget(morvek_test::temp_dir() + "/no_such_budget.txt", rules,
-                        message),
-            budget_read::unreadable);
+// A budget that cannot be a budget must not pass: a file that cannot be
+// read (a directory included, where Linux opens it and reads nothing) stops
+// the run as an unusable input, a file without a rule as a malformed one.
+TEST(ReadBudget, RejectsEveryFileThatIsNoBudget) {
+  const morvek_test::scoped_file good("ROM max 90%\n");
   const morvek_test::scoped_file malformed("ROM max 90%\nROM\n");
-  EXPECT_EQ(read_budget(malformed.path(), rules, message),
-            budget_read::malformed);
-  EXPECT_EQ(message,
-            malformed.path() + ":2: expected max or growth after 'ROM'");
+  const morvek_test::scoped_file empty("");
+  const morvek_test::scoped_file blank_lines("\n  \r\n\t\n");
+  const morvek_test::scoped_file comments(
+      "// release budget\n\n  // none yet\n");
+  const std::string dir = morvek_test::temp_dir();
+  const std::string missing = dir + "/no_such_budget.txt";
+  // A file name used as a folder: unreadable for root too.
+  const std::string under_a_file = good.path() + "/budget.txt";
+  const std::string no_rule =
+      ": expected at least one rule such as 'ROM max 90%'; ";
+  const struct {
+    std::string path;
+    budget_read outcome;
+    std::string message;
+  } cases[] = {
+      {good.path(), budget_read::ok, ""},
+      {missing, budget_read::unreadable,
+       "cannot read the budget file '" + missing + "'"},
+      {dir, budget_read::unreadable,
+       "cannot read the budget file '" + dir + "'"},
+      {under_a_file, budget_read::unreadable,
+       "cannot read the budget file '" + under_a_file + "'"},
+      {malformed.path(), budget_read::malformed,
+       malformed.path() + ":2: expected max or growth after 'ROM'"},
+      {empty.path(), budget_read::malformed,
+       empty.path() + no_rule + "the file is empty"},
+      {blank_lines.path(), budget_read::malformed,
+       blank_lines.path() + no_rule + "the file is empty"},
+      {comments.path(), budget_read::malformed,
+       comments.path() + no_rule +
+           "the file holds only comments and blank lines"},
+  };
+  for (const auto& c : cases) {
+    std::vector<budget_rule> rules;
+    std::string message;
+    EXPECT_EQ(read_budget(c.path, rules, message), c.outcome) << c.path;
+    EXPECT_EQ(message, c.message) << c.path;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(CompareBuilds, PairsSearchesByTextAndSegmentsByIndex) {
 
   EXPECT_EQ(comparison.rom.delta(), 100);
   EXPECT_DOUBLE_EQ(comparison.rom.points(), 10);
+  EXPECT_DOUBLE_EQ(comparison.rom.change_percent(), 20);
 
   ASSERT_EQ(comparison.searches.size(), 4u);
   const struct {
@@ -110,8 +111,12 @@ TEST(CompareBuilds, PairsSearchesByTextAndSegmentsByIndex) {
     EXPECT_EQ(change.before, searches[i].before) << i;
     EXPECT_EQ(change.after, searches[i].after) << i;
   }
+  // A search grows while its share of the grown ROM falls.
   EXPECT_TRUE(std::isnan(comparison.searches[0].points()));
+  EXPECT_TRUE(std::isnan(comparison.searches[0].change_percent()));
   EXPECT_DOUBLE_EQ(comparison.searches[2].points(), -0.5);
+  EXPECT_DOUBLE_EQ(comparison.searches[2].change_percent(), 10);
+  EXPECT_DOUBLE_EQ(comparison.searches[3].change_percent(), -100);
 
   ASSERT_EQ(comparison.segments.size(), 2u);
   EXPECT_EQ(comparison.segments[0].delta(), 50);

@@ -168,6 +168,12 @@ TEST(ExportDocument, WritesNullForADivisionByZero) {
   EXPECT_TRUE(document["eeprom_project"]["triple"]["percent"].is_null());
   // ROM used 0 of 0 is not beyond its total.
   EXPECT_TRUE(document["audit"]["rom_over"].is_null());
+
+  // compare and check see that this build placed nothing.
+  build_snapshot snapshot;
+  std::string message;
+  ASSERT_TRUE(snapshot_from_document(document, snapshot, message)) << message;
+  EXPECT_FALSE(snapshot.has_sections);
 }
 
 TEST(ExportDocument, ReadsBackAsASnapshot) {
@@ -177,6 +183,7 @@ TEST(ExportDocument, ReadsBackAsASnapshot) {
   std::string message;
   ASSERT_TRUE(snapshot_from_document(exported(result), snapshot, message))
       << message;
+  EXPECT_TRUE(snapshot.has_sections);
   EXPECT_EQ(snapshot.map, "map.txt");
   EXPECT_EQ(snapshot.ram.used, 129.5);
   EXPECT_EQ(snapshot.rom.total, 0x1100);
@@ -224,24 +231,29 @@ TEST(ReadSnapshot, NamesWhatIsWrongWithADocument) {
       {R"({"schema": 1})", "'inputs' is missing"},
       {R"({"schema": 1, "inputs": {"type": "Orbo", "map": 3}})",
        "'inputs.map' is not a string"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}})",
+       "'status' is missing"},
       {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+           "status": "empty"})",
+       "'status' is neither ok nor no_sections"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": {}})",
        "'segments' is not an array"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [{"total": 1, "used": "1", "percent": 1}]})",
        "'segments[0].used' is not a number"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [], "searches": [],
            "sections": [{"name": "a", "list": "program", "area_index": 1e300,
                          "size": 1, "bit_flag": 0}]})",
        "'sections[0].area_index' is not an integer"},
-      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"},
+      {R"({"schema": 1, "inputs": {"type": "Orbo", "map": "m"}, "status": "ok",
            "ram": {"total": 1, "used": 1, "percent": null},
            "rom": {"total": 1, "used": 1, "percent": 1},
            "segments": [], "searches": [],
