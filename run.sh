@@ -20,9 +20,15 @@ case $what in
     ;;
 esac
 
+tests=yes ci=yes
+[[ " $* " != *" -DMORVEK_BUILD_TESTS=OFF "* ]] || tests=no
+[[ " $* " != *" -DMORVEK_CI=OFF "* ]] || ci=no
 packages=(cmake make g++)
-[[ " $* " == *" -DMORVEK_BUILD_TESTS=OFF "* ]] || packages+=(libgtest-dev)
-[[ " $* " == *" -DMORVEK_CI=OFF "* ]] || packages+=(nlohmann-json3-dev libcli11-dev)
+[ $tests = no ] || packages+=(libgtest-dev)
+[ $ci = no ] || packages+=(nlohmann-json3-dev libcli11-dev libelf-dev pkg-config)
+# The cross toolchains that build the firmware images of morvek-ci's tests.
+[ "$what $tests $ci" != "test yes yes" ] ||
+  packages+=(gcc-arm-none-eabi gcc-riscv64-unknown-elf gcc-avr binutils-avr avr-libc)
 if command -v dpkg-query >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do

@@ -1,9 +1,10 @@
 // morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
-// export against a memory budget. Output goes to standard output, each
-// failure to the error stream as one line, and so does export's note on a
-// map in which no section was placed.
+// export against a memory budget; `lint` tells what is probably wrong with
+// the inputs and `init` writes a first memory definition. Output goes to
+// standard output, each failure to the error stream as one line, and so
+// does export's note on a map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +19,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/lint_command.h"
 #include "ci/snapshot.h"
 #include "common/binary_streams.h"
 
@@ -251,8 +253,9 @@ int main(int argc, char* argv[]) {
   app.set_version_flag("--version", "morvek-ci " MORVEK_CI_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used (compare and "
+      "Exit codes: 0 done (every budget rule ok, no lint error), 1 a budget "
+      "rule is broken or lint found errors, 2 wrong command line, 3 an input "
+      "cannot be found or used (compare and "
       "check: also a build that placed no section), 4 the budget file is "
       "malformed or holds no rule, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -265,6 +268,8 @@ int main(int argc, char* argv[]) {
   const CLI::App* export_command = add_export_command(app, exported);
   const CLI::App* compare_command = add_compare_command(app, compared);
   add_check_command(app, checked);
+  const lint_command lint(app);
+  const init_command init(app);
 
   try {
     app.parse(argc, argv);
@@ -273,6 +278,8 @@ int main(int argc, char* argv[]) {
     return app.exit(error) == 0 ? kOk : kUsage;
   }
 
+  if (lint.parsed()) return lint.run();
+  if (init.parsed()) return init.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   return run_check(checked);

@@ -10,11 +10,14 @@
 #   expected_stdout_regex  instead of expected_stdout: a pattern for it
 #   expected_stdout_same_as  instead of expected_stdout: the name of a file
 #                    that a run wrote; standard output must be its bytes
+#   expected_<name>_windows  replaces expected_<name> (stdout, stderr, exit)
+#                    in the Windows build, where that outcome differs by
+#                    design
 # plus its input files. The case runs in a scratch copy of its folder, with
 # the shipped examples in examples/ and the shared inputs of these cases in
 # inputs/. Outputs are compared byte for byte, line ends included: morvek-ci
 # writes the same bytes on every platform. EMULATOR, when set, runs the
-# program (Wine for the Windows build).
+# program (Wine for the Windows build); WINDOWS marks that build.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -54,6 +57,13 @@ execute_process(
 
 set(failures "")
 
+foreach(name stdout stderr exit)
+  set(expected_${name} ${CASE_DIR}/expected_${name})
+  if(WINDOWS AND EXISTS ${CASE_DIR}/expected_${name}_windows)
+    set(expected_${name} ${CASE_DIR}/expected_${name}_windows)
+  endif()
+endforeach()
+
 # True when the two files hold the same bytes; a missing file holds none.
 function(same_bytes expected actual out)
   set(expected_hex "")
@@ -85,18 +95,18 @@ elseif(EXISTS ${CASE_DIR}/expected_stdout_same_as)
     string(APPEND failures "standard output is not the bytes of ${written_file}: cmp ${WORK_DIR}/${written_file} ${WORK_DIR}/actual_stdout\n")
   endif()
 else()
-  same_bytes(${CASE_DIR}/expected_stdout ${WORK_DIR}/actual_stdout same)
+  same_bytes(${expected_stdout} ${WORK_DIR}/actual_stdout same)
   if(NOT same)
-    string(APPEND failures "standard output differs: diff ${CASE_DIR}/expected_stdout ${WORK_DIR}/actual_stdout\n")
+    string(APPEND failures "standard output differs: diff ${expected_stdout} ${WORK_DIR}/actual_stdout\n")
   endif()
 endif()
 
-same_bytes(${CASE_DIR}/expected_stderr ${WORK_DIR}/actual_stderr same)
+same_bytes(${expected_stderr} ${WORK_DIR}/actual_stderr same)
 if(NOT same)
-  string(APPEND failures "the error stream differs: diff ${CASE_DIR}/expected_stderr ${WORK_DIR}/actual_stderr\n")
+  string(APPEND failures "the error stream differs: diff ${expected_stderr} ${WORK_DIR}/actual_stderr\n")
 endif()
 
-file(READ ${CASE_DIR}/expected_exit expected_exit)
+file(READ ${expected_exit} expected_exit)
 string(STRIP "${expected_exit}" expected_exit)
 if(NOT exit_code STREQUAL expected_exit)
   string(APPEND failures "exit status ${exit_code}, expected ${expected_exit}\n")
