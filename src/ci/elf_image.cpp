@@ -23,17 +23,6 @@
 
 namespace morvek {
 
-bool elf_image::find_marker(const std::string& name,
-                            std::uint64_t& value) const {
-  for (const auto& marker : markers) {
-    if (marker.first == name) {
-      value = marker.second;
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace {
 
 struct elf_closer {

@@ -79,7 +79,6 @@ struct elf_image {
   // type and size, with their values: the markers that a reader also takes
   // from the map (Zild's "__stack_begin" and "__stack_end").
   std::vector<std::pair<std::string, std::uint64_t>> markers;
-  bool find_marker(const std::string& name, std::uint64_t& value) const;
   bool has_debug_info = false;
   std::vector<image_unit> units;
 };

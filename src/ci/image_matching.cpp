@@ -28,6 +28,18 @@ const char* unmatched_reason_name(unmatched_reason reason) {
 
 namespace {
 
+// The value of the marker symbol `name`; false when the image has none.
+bool find_marker(const elf_image& image, const std::string& name,
+                 std::uint64_t& value) {
+  for (const auto& marker : image.markers) {
+    if (marker.first == name) {
+      value = marker.second;
+      return true;
+    }
+  }
+  return false;
+}
+
 const char* const kStackBegin = "__stack_begin";
 const char* const kStackEnd = "__stack_end";
 
@@ -181,8 +193,8 @@ class matcher {
     // Like the reader, a missing marker counts as 0.
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    const bool has_begin = image_.find_marker(kStackBegin, begin);
-    const bool has_end = image_.find_marker(kStackEnd, end);
+    const bool has_begin = find_marker(image_, kStackBegin, begin);
+    const bool has_end = find_marker(image_, kStackEnd, end);
     if (placed.name == "stack" && (has_begin || has_end)) {
       const auto low_begin = static_cast<std::uint32_t>(begin);
       if (low_begin == placed.address &&
