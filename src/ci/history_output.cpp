@@ -16,6 +16,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 
 #include "ci/export_document.h"
 
@@ -146,16 +147,21 @@ std::vector<panel> trend_panels(const std::vector<history_build>& builds) {
                      [](const search_figures& a, const search_figures& b) {
                        return a.total > b.total;
                      });
+    std::unordered_map<std::string, std::size_t> line_of;
     for (const search_figures& search : newest) {
-      series line{std::string(search_name(search.text)), {}};
-      for (const history_build& b : builds) {
-        double total = std::nan("");
-        for (const search_figures& s : b.figures.searches) {
-          if (s.text == search.text) total = s.total;
+      if (line_of.count(search.text) != 0) continue;
+      line_of[search.text] = panels[3].lines.size();
+      panels[3].lines.push_back(
+          {std::string(search_name(search.text)),
+           std::vector<double>(builds.size(), std::nan(""))});
+    }
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+      for (const search_figures& s : builds[i].figures.searches) {
+        const auto found = line_of.find(s.text);
+        if (found != line_of.end()) {
+          panels[3].lines[found->second].values[i] = s.total;
         }
-        line.values.push_back(total);
       }
-      panels[3].lines.push_back(std::move(line));
     }
   }
   for (panel& p : panels) {

@@ -89,8 +89,9 @@ class postgres_connection final : public sql_connection {
     return "SELECT pg_advisory_xact_lock(7352716541)";
   }
 
-  bool run(const std::string& sql, const sql_row& parameters,
-           std::vector<sql_row>* rows, sql_error& error) override {
+  bool each(const std::string& sql, const sql_row& parameters,
+            const std::function<void(const sql_row&)>& sink,
+            sql_error& error) override {
     std::vector<std::string> texts;
     std::vector<const char*> values;
     texts.reserve(parameters.size());
@@ -118,13 +119,12 @@ class postgres_connection final : public sql_connection {
       PQclear(result);
       return false;
     }
-    if (rows != nullptr) {
-      const int columns = PQnfields(result);
-      for (int r = 0; r < PQntuples(result); ++r) {
-        sql_row row;
-        for (int c = 0; c < columns; ++c) row.push_back(value(result, r, c));
-        rows->push_back(std::move(row));
-      }
+    const int columns = PQnfields(result);
+    sql_row row;
+    for (int r = 0; r < PQntuples(result); ++r) {
+      row.clear();
+      for (int c = 0; c < columns; ++c) row.push_back(value(result, r, c));
+      sink(row);
     }
     PQclear(result);
     return true;

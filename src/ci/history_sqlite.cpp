@@ -51,8 +51,9 @@ class sqlite_connection final : public sql_connection {
   const char* auto_key() const override { return "INTEGER PRIMARY KEY"; }
   std::string migration_lock() const override { return "SELECT 1"; }
 
-  bool run(const std::string& sql, const sql_row& parameters,
-           std::vector<sql_row>* rows, sql_error& error) override {
+  bool each(const std::string& sql, const sql_row& parameters,
+            const std::function<void(const sql_row&)>& sink,
+            sql_error& error) override {
     sqlite3_stmt* statement = prepared(sql, error);
     if (statement == nullptr) return false;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -70,8 +71,10 @@ class sqlite_connection final : public sql_connection {
       }
     }
     int code = SQLITE_ROW;
+    sql_row values;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-      if (rows != nullptr) rows->push_back(row(statement));
+      read_row(statement, values);
+      sink(values);
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -95,8 +98,8 @@ class sqlite_connection final : public sql_connection {
     return statement;
   }
 
-  static sql_row row(sqlite3_stmt* statement) {
-    sql_row values;
+  static void read_row(sqlite3_stmt* statement, sql_row& values) {
+    values.clear();
     const int columns = sqlite3_column_count(statement);
     for (int i = 0; i < columns; ++i) {
       switch (sqlite3_column_type(statement, i)) {
@@ -119,7 +122,6 @@ class sqlite_connection final : public sql_connection {
         }
       }
     }
-    return values;
   }
 
   bool failed(int code, sql_error& error) const {
@@ -157,6 +159,10 @@ bool open_sqlite_connection(const std::string& path, bool create,
     ok = opened->run("PRAGMA journal_mode = WAL", {}, nullptr, error);
     if (!ok && !error.retry) break;
   }
+  // In WAL mode NORMAL loses no integrity, only, on a power failure, the
+  // last commits; FULL would wait for the disk at every commit.
+  ok = ok && opened->run("PRAGMA synchronous = NORMAL", {}, nullptr, error) &&
+       opened->run("PRAGMA cache_size = -65536", {}, nullptr, error);
   if (!ok) {
     message = "cannot open the history store '" + path + "': " + error.message;
     return false;

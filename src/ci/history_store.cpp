@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <thread>
+#include <unordered_map>
 
 namespace morvek {
 
@@ -320,7 +320,8 @@ bool history_store::builds(const std::string& branch, std::size_t last,
                 "rom_percent FROM builds WHERE branch = $1 "
                 "ORDER BY recorded_at DESC, id DESC LIMIT $2",
                 {branch, limit}, &rows, error);
-  std::map<std::int64_t, std::size_t> index;  // build id -> place in `out`
+  std::unordered_map<std::int64_t, std::size_t>
+      index;  // build id -> place in `out`
   if (ok) {
     out.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -339,12 +340,13 @@ bool history_store::builds(const std::string& branch, std::size_t last,
   }
   // The rows of each child table for the builds of the branch, in order.
   const auto children = [&](const std::string& sql, auto&& take) {
-    std::vector<sql_row> child;
-    ok = ok && c.run(sql, {branch}, &child, error);
-    for (const sql_row& r : child) {
-      const auto found = index.find(as_integer(r[0]));
-      if (found != index.end()) take(out[found->second], r);
-    }
+    ok = ok && c.each(
+                   sql, {branch},
+                   [&](const sql_row& r) {
+                     const auto found = index.find(as_integer(r[0]));
+                     if (found != index.end()) take(out[found->second], r);
+                   },
+                   error);
   };
   if (!out.empty()) {
     children(

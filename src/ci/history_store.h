@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,8 +60,21 @@ class sql_connection {
   virtual bool begin_read(sql_error& error) = 0;
   virtual bool commit(sql_error& error) = 0;
   virtual void rollback() = 0;
-  virtual bool run(const std::string& sql, const sql_row& parameters,
-                   std::vector<sql_row>* rows, sql_error& error) = 0;
+  // Runs `sql`, handing each result row to `sink` (the row is reused for
+  // the next one).
+  virtual bool each(const std::string& sql, const sql_row& parameters,
+                    const std::function<void(const sql_row&)>& sink,
+                    sql_error& error) = 0;
+  // Runs `sql`, appending its result rows to `rows` when not null.
+  bool run(const std::string& sql, const sql_row& parameters,
+           std::vector<sql_row>* rows, sql_error& error) {
+    return each(
+        sql, parameters,
+        [rows](const sql_row& row) {
+          if (rows != nullptr) rows->push_back(row);
+        },
+        error);
+  }
   virtual bool table_exists(const std::string& name, bool& exists,
                             sql_error& error) = 0;
   // SQL for an integer key that the store assigns on insert.
