@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -212,6 +213,7 @@ int history_command::show() const {
     return fail(kInputUnusable, message);
   }
   std::ostringstream text;
+  text.imbue(std::locale::classic());  // numbers alike in every locale
   if (format_ == "json") {
     print_history_json(branch_, builds, text);
   } else {
@@ -230,6 +232,7 @@ int history_command::trend() const {
     return fail(kInputUnusable, message);
   }
   std::ostringstream text;
+  text.imbue(std::locale::classic());  // numbers alike in every locale
   if (format_ == "html") {
     print_trend_html(branch_, builds, text);
   } else {

@@ -18,29 +18,12 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "ci/compare_output_parts.h"
 #include "ci/export_document.h"
 
 namespace morvek {
 
 namespace {
-
-std::string percent_text(double percent) {
-  if (!std::isfinite(percent)) return "-";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
-  return buffer;
-}
-
-std::string bytes_text(double bytes) {
-  if (!std::isfinite(bytes)) return "-";
-  char buffer[40];
-  if (bytes == std::floor(bytes) && std::fabs(bytes) < 1e15) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", bytes);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.3f", bytes);
-  }
-  return buffer;
-}
 
 std::string usage_text(const usage_figures& usage) {
   return bytes_text(usage.used) + "/" + bytes_text(usage.total) + " " +
@@ -180,6 +163,14 @@ std::string number_text(double value) {
   return text.str();
 }
 
+// A coordinate with one decimal; the point is a point in every locale.
+std::string coordinate(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(1) << value;
+  return text.str();
+}
+
 constexpr int kWidth = 960;
 constexpr int kPlotLeft = 90;
 constexpr int kPlotWidth = 560;
@@ -246,10 +237,8 @@ void print_panel(const panel& p, const std::vector<history_build>& builds,
         flush();
         continue;
       }
-      char point[64];
-      std::snprintf(point, sizeof point, "%s%.1f,%.1f",
-                    points.empty() ? "" : " ", x_of(i), y_of(s.values[i]));
-      points += point;
+      if (!points.empty()) points += ' ';
+      points += coordinate(x_of(i)) + "," + coordinate(y_of(s.values[i]));
     }
     if (points.find(' ') == std::string::npos && !points.empty()) {
       const std::size_t comma = points.find(',');

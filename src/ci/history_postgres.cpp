@@ -6,9 +6,13 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "ci/history_store.h"
 
@@ -42,9 +46,11 @@ std::string parameter_text(const sql_value& value) {
     return std::to_string(*n);
   }
   if (const auto* d = std::get_if<double>(&value)) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", *d);
-    return buffer;
+    // Exact, and with a point whatever the process's locale.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(17) << *d;
+    return text.str();
   }
   if (const auto* s = std::get_if<std::string>(&value)) return *s;
   return std::string();
@@ -141,8 +147,11 @@ class postgres_connection final : public sql_connection {
         return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
       case kFloat4:
       case kFloat8:
-      case kNumeric:
-        return std::strtod(text, nullptr);
+      case kNumeric: {
+        double number = std::nan("");
+        std::from_chars(text, text + std::strlen(text), number);
+        return number;
+      }
       default:
         return std::string(text);
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <locale>
 #include <sstream>
 
 #include "ci/export_document.h"
@@ -72,6 +73,9 @@ int lint_command::run() const {
     print_findings(findings, std::cout);
   }
   std::cout << std::flush;
+  if (!std::cout) {
+    return fail(kOutputUnwritable, "cannot write standard output");
+  }
   const lint_counts counts = count_findings(findings);
   return counts.errors > 0 || (werror_ && counts.warnings > 0) ? kFindings
                                                                : kOk;
@@ -138,12 +142,14 @@ int init_command::run() const {
   }
 
   std::ostringstream text;
+  text.imbue(std::locale::classic());
   for (const std::string& warning : write_memory_definition(plan, type, text)) {
     std::cerr << "morvek-ci: warning: " << warning << std::endl;
   }
   if (output_.empty()) {
     std::cout << text.str() << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+    return std::cout ? kOk
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
   std::string error;
   return replace_file(output_, text.str(), file_mode::binary, error)

@@ -9,8 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "ci/history_command.h"
 #include "ci/lint_command.h"
 #include "ci/snapshot.h"
+#include "common/file_output.h"
 
 using namespace morvek;
 
@@ -41,16 +42,27 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-// Writes `text` to `path`, or to standard output when `path` is empty.
+// Writes `text` to `path` as a whole (the old file stays as it was when that
+// fails), or to standard output when `path` is empty.
 int write_output(const std::string& text, const std::string& path) {
   if (path.empty()) {
     std::cout << text << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+    return std::cout ? kOk
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return file ? kOk : fail(kOutputUnwritable, "cannot write '" + path + "'");
+  std::string reason;
+  if (!replace_file(path, text, file_mode::binary, reason)) {
+    return fail(kOutputUnwritable, "cannot write '" + path + "': " + reason);
+  }
+  return kOk;
+}
+
+// A stream for a report: numbers in it are written alike whatever locale
+// the process was given.
+std::ostringstream report_stream() {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  return text;
 }
 
 struct export_options {
@@ -135,7 +147,7 @@ int run_export(const export_options& options) {
   if (!run_analysis(options.inputs, result, message)) {
     return fail(kInputUnusable, message);
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   if (options.format == "csv") {
     write_csv(result, text);
   } else {
@@ -162,7 +174,7 @@ int run_compare(const compare_options& options) {
     code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
                    format_named(options.format), text);
   return write_report_and_judge(text, budget);
@@ -181,7 +193,7 @@ int run_check(const check_options& options) {
                            budget.results, message)) {
     return fail(kInputUnusable, message);
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_check(build, budget, format_named(options.format), text);
   return write_report_and_judge(text, budget);
 }
@@ -260,6 +272,8 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  std::cout.imbue(std::locale::classic());
+  std::cerr.imbue(std::locale::classic());
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",
@@ -289,8 +303,12 @@ int main(int argc, char* argv[]) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help and --version end here too, with code 0.
-    return app.exit(error) == 0 ? kOk : kUsage;
+    // --help and --version end here too, with code 0, unless their text
+    // could not be written.
+    const int code = app.exit(error) == 0 ? kOk : kUsage;
+    std::cout.flush();
+    return std::cout ? code
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
 
   if (lint.parsed()) return lint.run();
