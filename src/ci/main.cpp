@@ -1,14 +1,17 @@
 // morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
-// export against a memory budget; `lint` tells what is probably wrong with
-// the inputs and `init` writes a first memory definition; `history` keeps
-// builds' figures over time. Output goes to
-// standard output, each failure to the error stream as one line, and so
-// does export's note on a map in which no section was placed.
+// export against a memory budget; `metrics` gives one export's figures to
+// a metrics system; `lint` tells what is probably wrong with the inputs,
+// `init` writes a first memory definition and `history` keeps builds'
+// figures over time. Output goes to standard output, each failure to the
+// error stream as one line, and so does export's note on a map in which no
+// section was placed.
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <locale>
 #include <sstream>
@@ -17,11 +20,13 @@
 #include "ci/analysis.h"
 #include "ci/budget_check.h"
 #include "ci/budget_parser.h"
+#include "ci/ci_output.h"
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/history_command.h"
 #include "ci/lint_command.h"
+#include "ci/output_openmetrics.h"
 #include "ci/snapshot.h"
 #include "common/file_output.h"
 
@@ -88,6 +93,14 @@ struct check_options {
   bool allow_empty = false;
 };
 
+struct metrics_options {
+  std::string document;
+  std::string format = "openmetrics";
+  std::vector<std::string> labels;  // NAME=VALUE
+  std::string output;
+  bool allow_empty = false;
+};
+
 // The format that --format names (its values are checked when parsed).
 report_format format_named(const std::string& name) {
   if (name == "markdown") return report_format::markdown;
@@ -133,6 +146,32 @@ int check_budget_file(const std::string& path, const build_snapshot* base,
   return kInputUnusable;
 }
 
+// Appends `markdown` to the file that GITHUB_STEP_SUMMARY names, where
+// GitHub Actions shows it on the run's summary page; nothing without it.
+int append_step_summary(const std::string& markdown) {
+  const char* path = std::getenv("GITHUB_STEP_SUMMARY");
+  if (path == nullptr || *path == '\0') return kOk;
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << markdown;
+  file.close();
+  return file ? kOk
+              : fail(kOutputUnwritable, "cannot append to the step summary '" +
+                                            std::string(path) + "'");
+}
+
+// The output of compare or check in a CI system's format: `markdown`, the
+// report as markdown, goes to GitHub's step summary first.
+int print_for_ci(ci_format format, const build_snapshot& now,
+                 const budget_outcome& budget, const std::string& markdown,
+                 std::ostream& text) {
+  if (format == ci_format::github) {
+    const int code = append_step_summary(markdown);
+    if (code != kOk) return code;
+  }
+  print_ci_output(format, now, budget, text);
+  return kOk;
+}
+
 // Writes the printed report; then a broken budget rule makes the exit code.
 int write_report_and_judge(const std::ostringstream& text,
                            const budget_outcome& budget) {
@@ -163,6 +202,11 @@ int run_export(const export_options& options) {
 }
 
 int run_compare(const compare_options& options) {
+  ci_format system;
+  const bool for_ci = ci_format_named(options.format, system);
+  if (for_ci && needs_budget(system) && options.budget.empty()) {
+    return fail(kUsage, "--format " + options.format + " needs --budget");
+  }
   build_snapshot base;
   build_snapshot now;
   int code = read_build(options.base, options.allow_empty, base);
@@ -174,9 +218,17 @@ int run_compare(const compare_options& options) {
     code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
+  const build_comparison comparison = compare_builds(base, now);
+  const budget_outcome* rules = has_budget ? &budget : nullptr;
   std::ostringstream text = report_stream();
-  print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
-                   format_named(options.format), text);
+  if (for_ci) {
+    std::ostringstream markdown = report_stream();
+    print_comparison(comparison, rules, report_format::markdown, markdown);
+    code = print_for_ci(system, now, budget, markdown.str(), text);
+    if (code != kOk) return code;
+  } else {
+    print_comparison(comparison, rules, format_named(options.format), text);
+  }
   return write_report_and_judge(text, budget);
 }
 
@@ -194,13 +246,42 @@ int run_check(const check_options& options) {
     return fail(kInputUnusable, message);
   }
   std::ostringstream text = report_stream();
-  print_check(build, budget, format_named(options.format), text);
+  ci_format system;
+  if (ci_format_named(options.format, system)) {
+    std::ostringstream markdown = report_stream();
+    print_check(build, budget, report_format::markdown, markdown);
+    code = print_for_ci(system, build, budget, markdown.str(), text);
+    if (code != kOk) return code;
+  } else {
+    print_check(build, budget, format_named(options.format), text);
+  }
   return write_report_and_judge(text, budget);
 }
 
+int run_metrics(const metrics_options& options) {
+  std::vector<metric_label> labels;
+  std::string message;
+  if (!parse_metric_labels(options.labels, labels, message)) {
+    return fail(kUsage, message);
+  }
+  build_snapshot build;
+  const int code = read_build(options.document, options.allow_empty, build);
+  if (code != kOk) return code;
+  std::ostringstream text;
+  print_metrics(build, labels,
+                options.format == "prometheus" ? metrics_format::prometheus
+                                               : metrics_format::openmetrics,
+                text);
+  return write_output(text.str(), options.output);
+}
+
 void add_format_option(CLI::App* command, std::string& format) {
-  command->add_option("--format", format, "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
+  command
+      ->add_option("--format", format,
+                   "text (default), markdown or json; for a CI system junit, "
+                   "github or gitlab")
+      ->check(CLI::IsMember(
+          {"text", "markdown", "json", "junit", "github", "gitlab"}));
 }
 
 void add_allow_empty_flag(CLI::App* command, bool& allow_empty) {
@@ -269,6 +350,28 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
   return command;
 }
 
+CLI::App* add_metrics_command(CLI::App& app, metrics_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "metrics", "Write the figures of one exported build as metrics");
+  command->add_option("DOCUMENT", options.document, "export of the build")
+      ->required();
+  command
+      ->add_option("--format", options.format,
+                   "openmetrics (default) or prometheus (text format 0.0.4)")
+      ->check(CLI::IsMember({"openmetrics", "prometheus"}));
+  command
+      ->add_option("--label", options.labels,
+                   "a label of every sample, NAME=VALUE (repeatable)")
+      ->option_text("NAME=VALUE")
+      ->allow_extra_args(false);
+  command
+      ->add_option("-o,--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -295,7 +398,9 @@ int main(int argc, char* argv[]) {
   check_options checked;
   const CLI::App* export_command = add_export_command(app, exported);
   const CLI::App* compare_command = add_compare_command(app, compared);
-  add_check_command(app, checked);
+  const CLI::App* check_command = add_check_command(app, checked);
+  metrics_options metrics;
+  add_metrics_command(app, metrics);
   const lint_command lint(app);
   const init_command init(app);
   const history_command history(app);
@@ -316,5 +421,6 @@ int main(int argc, char* argv[]) {
   if (history.parsed()) return history.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
-  return run_check(checked);
+  if (check_command->parsed()) return run_check(checked);
+  return run_metrics(metrics);
 }
