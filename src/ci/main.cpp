@@ -268,7 +268,7 @@ int run_metrics(const metrics_options& options) {
   build_snapshot build;
   const int code = read_build(options.document, options.allow_empty, build);
   if (code != kOk) return code;
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_metrics(build, labels,
                 options.format == "prometheus" ? metrics_format::prometheus
                                                : metrics_format::openmetrics,
