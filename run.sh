@@ -26,9 +26,11 @@ tests=yes ci=yes
 packages=(cmake make g++)
 [ $tests = no ] || packages+=(libgtest-dev)
 [ $ci = no ] || packages+=(nlohmann-json3-dev libcli11-dev libelf-dev pkg-config)
-# The cross toolchains that build the firmware images of morvek-ci's tests.
+# morvek-ci's tests: the cross toolchains that build its firmware images,
+# the readers of its outputs, and the locale sources of the locale test.
 [ "$what $tests $ci" != "test yes yes" ] ||
-  packages+=(gcc-arm-none-eabi gcc-riscv64-unknown-elf gcc-avr binutils-avr avr-libc)
+  packages+=(gcc-arm-none-eabi gcc-riscv64-unknown-elf gcc-avr binutils-avr avr-libc
+    libxml2-utils prometheus python3-prometheus-client python3-yaml locales)
 if command -v dpkg-query >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do
