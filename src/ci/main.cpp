@@ -26,8 +26,8 @@
 #include "ci/lint_command.h"
 #include "ci/output_openmetrics.h"
 #include "ci/snapshot.h"
-#include "common/binary_streams.h"
 #include "common/file_output.h"
+#include "common/binary_streams.h"
 
 using namespace morvek;
 
@@ -359,10 +359,10 @@ CLI::App* add_metrics_command(CLI::App& app, metrics_options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // The same bytes on every platform: "\n" is never written as CR LF.
-  set_binary_standard_streams();
   std::cout.imbue(std::locale::classic());
   std::cerr.imbue(std::locale::classic());
+  // The same bytes on every platform: "\n" is never written as CR LF.
+  set_binary_standard_streams();
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",

@@ -8,15 +8,15 @@
 #   expected_exit    the exit status
 #   expected_files/  files the run must write, each compared byte for byte
 #   expected_stdout_regex  instead of expected_stdout: a pattern for it
+#   env              the run's environment: NAME=VALUE or --unset=NAME, one
+#                    a line (as `cmake -E env` takes them)
+#   check_output     programs that must accept the standard output, one a
+#                    line (see checks/output_checks.cmake)
 #   expected_stdout_same_as  instead of expected_stdout: the name of a file
 #                    that a run wrote; standard output must be its bytes
 #   expected_<name>_windows  replaces expected_<name> (stdout, stderr, exit)
 #                    in the Windows build, where that outcome differs by
 #                    design
-#   env              the run's environment: NAME=VALUE or --unset=NAME, one
-#                    a line (as `cmake -E env` takes them)
-#   check_output     programs that must accept the standard output, one a
-#                    line (see checks/output_checks.cmake)
 # plus its input files. The case runs in a scratch copy of its folder, with
 # the shipped examples in examples/ and the shared inputs of these cases in
 # inputs/. Outputs are compared byte for byte, line ends included: morvek-ci
