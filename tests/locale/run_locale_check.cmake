@@ -59,6 +59,11 @@ if(DEFINED CI_EXE)
     "morvek-ci|check|base.json|--format|json|--budget|inputs/budget.txt"
     "morvek-ci|lint|Orbo|examples/orbo.memdef|examples/orbo.map"
     "morvek-ci|lint|Orbo|inputs/firmware/cortex_m.memdef|inputs/firmware/cortex_m_wide.lst|--format|json"
+    "morvek-ci|compare|base.json|new.json|--format|junit|--budget|inputs/budget.txt"
+    "morvek-ci|compare|base.json|new.json|--format|gitlab|--budget|inputs/budget.txt"
+    "morvek-ci|check|new.json|--format|github|--budget|inputs/budget_ok.txt"
+    "morvek-ci|metrics|new.json"
+    "morvek-ci|metrics|new.json|--format|prometheus"
     "morvek-ci|init|--elf|inputs/firmware/cortex_m.elf"
     "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef")
 endif()
