@@ -96,20 +96,27 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
   return reader.ok();
 }
 
-bool read_snapshot(const std::string& path, build_snapshot& snapshot,
+bool read_document(const std::string& path, json& document,
                    std::string& message) {
-  snapshot = build_snapshot();
-  snapshot.document = path;
   std::string text;
   if (!read_text_file(path, text)) {
     message = "cannot read '" + path + "'";
     return false;
   }
-  const json document = json::parse(text, nullptr, false);
+  document = json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     message = "'" + path + "' is no JSON document";
     return false;
   }
+  return true;
+}
+
+bool read_snapshot(const std::string& path, build_snapshot& snapshot,
+                   std::string& message) {
+  snapshot = build_snapshot();
+  snapshot.document = path;
+  json document;
+  if (!read_document(path, document, message)) return false;
   if (!snapshot_from_document(document, snapshot, message)) {
     message = "'" + path + "': " + message;
     return false;
