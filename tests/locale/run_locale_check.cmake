@@ -30,7 +30,8 @@ endif()
 set(comma_env
     LD_PRELOAD=${PRELOAD} MORVEK_C_LOCALE=${c_locale} LOCPATH=${locpath}
     # The sanitizer runtime wants to be loaded first; the preload comes first.
-    "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0")
+    "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0"
+    "LSAN_OPTIONS=$ENV{LSAN_OPTIONS}:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 
 # The locale must be in force inside the program, or this test shows nothing.
 execute_process(
