@@ -12,7 +12,7 @@ seconds="${FUZZ_SECONDS:-40}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends clang cmake make \
-  nlohmann-json3-dev libcli11-dev libelf-dev libdw-dev pkg-config >/dev/null
+  nlohmann-json3-dev libcli11-dev libelf-dev libdw-dev libsqlite3-dev libpq-dev pkg-config >/dev/null
 # The sanitizer and libFuzzer runtimes: named libclang-rt-14-dev on some
 # releases, libclang-rt-dev (which pulls in the versioned one) on others.
 apt-get install -y -qq --no-install-recommends libclang-rt-dev >/dev/null ||
