@@ -134,10 +134,16 @@ void compare_sections(const build_snapshot& base, const build_snapshot& now,
 
   std::vector<bool> matched(base.sections.size(), false);
   std::vector<section_change> changes;
-  const auto add = [&changes](const section_figures* before,
-                              const section_figures* after) {
+  const auto add = [&](std::size_t base_index, std::size_t new_index) {
+    const section_figures* before = base_index < base.sections.size()
+                                        ? &base.sections[base_index]
+                                        : nullptr;
+    const section_figures* after =
+        new_index < now.sections.size() ? &now.sections[new_index] : nullptr;
     const section_figures& any = after != nullptr ? *after : *before;
     section_change change;
+    change.base_index = base_index;
+    change.new_index = new_index;
     change.name = any.name;
     change.list = any.list;
     change.area_index = any.area_index;
@@ -149,17 +155,18 @@ void compare_sections(const build_snapshot& base, const build_snapshot& now,
       changes.push_back(std::move(change));
     }
   };
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   for (std::size_t i = 0; i < now.sections.size(); ++i) {
     const auto found = base_at.find(new_keys[i]);
     if (found == base_at.end()) {
-      add(nullptr, &now.sections[i]);
+      add(kNone, i);
     } else {
       matched[found->second] = true;
-      add(&base.sections[found->second], &now.sections[i]);
+      add(found->second, i);
     }
   }
   for (std::size_t i = 0; i < base.sections.size(); ++i) {
-    if (!matched[i]) add(&base.sections[i], nullptr);
+    if (!matched[i]) add(i, kNone);
   }
 
   for (const section_change& change : changes) {

@@ -43,6 +43,10 @@ struct section_change {
   bool in_new = false;
   double before = 0;  // bytes (bit sections count an eighth per bit)
   double after = 0;
+  // The section's position in each build's sections, where it is in_base
+  // or in_new.
+  std::size_t base_index = 0;
+  std::size_t new_index = 0;
   double delta() const { return after - before; }
   const char* kind() const;  // "grown", "shrunk", "added" or "removed"
 };

@@ -1,7 +1,9 @@
 // morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
-// export against a memory budget. Output goes to standard output, each
+// export against a memory budget; `html` draws a build, or the change
+// between two exports, as a self-contained page, and `svg` (or `html
+// --format svg`) the memory map alone. Output goes to standard output, each
 // failure to the error stream as one line, and so does export's note on a
 // map in which no section was placed.
 
@@ -9,8 +11,10 @@
 
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ci/analysis.h"
 #include "ci/budget_check.h"
@@ -18,6 +22,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/picture_command.h"
 #include "ci/snapshot.h"
 
 using namespace morvek;
@@ -70,6 +75,15 @@ struct check_options {
   bool allow_empty = false;
 };
 
+struct picture_options {
+  std::vector<std::string> inputs;  // TYPE MEMDEF MAP [EEP], or NEW
+  std::string base;                 // empty: one build
+  std::string format = "html";      // or "svg"
+  std::string budget;               // empty: no budget
+  std::string output;
+  bool allow_empty = false;
+};
+
 // The format that --format names (its values are checked when parsed).
 report_format format_named(const std::string& name) {
   if (name == "markdown") return report_format::markdown;
@@ -80,10 +94,10 @@ report_format format_named(const std::string& name) {
 // Reads the export document at `path`. A build in which the reader placed
 // no section would pass every budget and make a comparison show every
 // figure falling to 0, so it is refused unless `allow_empty`.
-int read_build(const std::string& path, bool allow_empty,
-               build_snapshot& build) {
+int read_build(const std::string& path, bool allow_empty, build_snapshot& build,
+               nlohmann::json* document = nullptr) {
   std::string message;
-  if (!read_snapshot(path, build, message)) {
+  if (!read_snapshot(path, build, message, document)) {
     return fail(kInputUnusable, message);
   }
   if (!build.has_sections && !allow_empty) {
@@ -174,6 +188,59 @@ int run_check(const check_options& options) {
   return write_report_and_judge(text, budget);
 }
 
+// html and svg: the page (or the map) of one build analyzed as export
+// does, or of the change from the export BASE to the export NEW.
+int run_picture(const picture_options& options) {
+  const bool change = !options.base.empty();
+  if (change ? options.inputs.size() != 1
+             : options.inputs.size() < 3 || options.inputs.size() > 4) {
+    return fail(kUsage, options.format +
+                            " takes TYPE MEMDEF MAP [EEP], or NEW with --base "
+                            "BASE (see morvek-ci --help)");
+  }
+  drawn_build base;
+  drawn_build now;
+  std::string note;
+  std::string message;
+  if (change) {
+    int code = read_build(options.base, options.allow_empty, base.snapshot,
+                          &base.document);
+    if (code == kOk) {
+      code = read_build(options.inputs[0], options.allow_empty, now.snapshot,
+                        &now.document);
+    }
+    if (code != kOk) return code;
+    if (!read_build_picture(options.base, base, message) ||
+        !read_build_picture(options.inputs[0], now, message)) {
+      return fail(kInputUnusable, message);
+    }
+  } else {
+    const analysis_inputs inputs{
+        options.inputs[0], options.inputs[1], options.inputs[2],
+        options.inputs.size() == 4 ? options.inputs[3] : std::string()};
+    if (!analyze_build(inputs, now, note, message)) {
+      return fail(kInputUnusable, message);
+    }
+  }
+  budget_outcome budget;
+  if (!options.budget.empty()) {
+    const int code =
+        check_budget_file(options.budget, change ? &base.snapshot : nullptr,
+                          now.snapshot, budget);
+    if (code != kOk) return code;
+  }
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  write_picture(
+      options.format == "svg" ? picture_format::svg : picture_format::html,
+      change ? &base : nullptr, now, options.budget.empty() ? nullptr : &budget,
+      "morvek-ci " MORVEK_CI_VERSION, text);
+  const int code = write_output(text.str(), options.output);
+  if (code != kOk) return code;
+  if (!note.empty()) std::cerr << "morvek-ci: " << note << std::endl;
+  return broken_rules(budget.results) == 0 ? kOk : kBudgetBroken;
+}
+
 void add_format_option(CLI::App* command, std::string& format) {
   command->add_option("--format", format, "text (default), markdown or json")
       ->check(CLI::IsMember({"text", "markdown", "json"}));
@@ -238,6 +305,33 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
   return command;
 }
 
+// `html` (with --format html or svg) and `svg` (the map alone).
+CLI::App* add_picture_command(CLI::App& app, const char* name,
+                              const char* description,
+                              picture_options& options) {
+  CLI::App* command = app.add_subcommand(name, description);
+  command
+      ->add_option("INPUTS", options.inputs,
+                   "TYPE MEMDEF MAP [EEP] to analyze as export does, or the "
+                   "export NEW with --base")
+      ->required()
+      ->expected(1, 4);
+  command
+      ->add_option("--base", options.base,
+                   "draw the change from this export to the export NEW")
+      ->option_text("BASE");
+  command
+      ->add_option("--budget", options.budget,
+                   "show the rules of this budget file")
+      ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
+  command
+      ->add_option("-o,--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -262,6 +356,21 @@ int main(int argc, char* argv[]) {
   const CLI::App* export_command = add_export_command(app, exported);
   const CLI::App* compare_command = add_compare_command(app, compared);
   add_check_command(app, checked);
+  picture_options page;
+  picture_options drawing;
+  drawing.format = "svg";
+  CLI::App* html_command = add_picture_command(
+      app, "html",
+      "Draw a build, or the change between two exports, as one "
+      "self-contained HTML page",
+      page);
+  html_command
+      ->add_option("--format", page.format,
+                   "html (default) or svg (the memory map alone)")
+      ->check(CLI::IsMember({"html", "svg"}));
+  const CLI::App* svg_command = add_picture_command(
+      app, "svg", "Draw the memory map of a build, or of a change, as SVG",
+      drawing);
 
   try {
     app.parse(argc, argv);
@@ -272,5 +381,7 @@ int main(int argc, char* argv[]) {
 
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
+  if (html_command->parsed()) return run_picture(page);
+  if (svg_command->parsed()) return run_picture(drawing);
   return run_check(checked);
 }

@@ -1,7 +1,6 @@
 #include "ci/snapshot.h"
 
-#include <limits>
-
+#include "ci/document_fields.h"
 #include "ci/export_document.h"
 #include "ci/text_file.h"
 #include "common/char_class.h"
@@ -17,84 +16,6 @@ std::string_view search_name(std::string_view text) {
 
 namespace {
 
-// Reads the fields of a document without exceptions: each accessor checks
-// the kind first and records the first field that is wrong.
-class field_reader {
- public:
-  explicit field_reader(std::string& message) : message_(message) {}
-
-  bool ok() const { return message_.empty(); }
-
-  const json* member(const json& object, const char* key,
-                     const std::string& where) {
-    if (!ok()) return nullptr;
-    if (object.is_object()) {
-      const auto found = object.find(key);
-      if (found != object.end()) return &*found;
-    }
-    fail(where, key, "is missing");
-    return nullptr;
-  }
-
-  const json* array(const json& object, const char* key,
-                    const std::string& where) {
-    const json* value = member(object, key, where);
-    if (value != nullptr && !value->is_array()) {
-      fail(where, key, "is not an array");
-      return nullptr;
-    }
-    return value;
-  }
-
-  const json* object(const json& parent, const char* key,
-                     const std::string& where) {
-    const json* value = member(parent, key, where);
-    if (value != nullptr && !value->is_object()) {
-      fail(where, key, "is not an object");
-      return nullptr;
-    }
-    return value;
-  }
-
-  double number(const json& object, const char* key, const std::string& where,
-                bool null_allowed = false) {
-    const json* value = member(object, key, where);
-    if (value == nullptr) return 0;
-    if (value->is_number()) return value->get<double>();
-    if (null_allowed && value->is_null()) {
-      return std::numeric_limits<double>::quiet_NaN();
-    }
-    fail(where, key, "is not a number");
-    return 0;
-  }
-
-  std::int64_t integer(const json& object, const char* key,
-                       const std::string& where) {
-    const json* value = member(object, key, where);
-    if (value == nullptr) return 0;
-    if (value->is_number_integer()) return value->get<std::int64_t>();
-    fail(where, key, "is not an integer");
-    return 0;
-  }
-
-  std::string text(const json& object, const char* key,
-                   const std::string& where) {
-    const json* value = member(object, key, where);
-    if (value == nullptr) return std::string();
-    if (value->is_string()) return value->get<std::string>();
-    fail(where, key, "is not a string");
-    return std::string();
-  }
-
- private:
-  void fail(const std::string& where, const char* key, const char* what) {
-    if (!ok()) return;
-    message_ = "'" + (where.empty() ? std::string(key) : where + "." + key) +
-               "' " + what;
-  }
-  std::string& message_;
-};
-
 usage_figures usage(field_reader& reader, const json& object,
                     const std::string& where) {
   usage_figures figures;
@@ -102,10 +23,6 @@ usage_figures usage(field_reader& reader, const json& object,
   figures.used = reader.number(object, "used", where);
   figures.percent = reader.number(object, "percent", where, true);
   return figures;
-}
-
-std::string indexed(const char* list, std::size_t i) {
-  return std::string(list) + "[" + std::to_string(i) + "]";
 }
 
 }  // namespace
@@ -179,7 +96,7 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
 }
 
 bool read_snapshot(const std::string& path, build_snapshot& snapshot,
-                   std::string& message) {
+                   std::string& message, json* document) {
   snapshot = build_snapshot();
   snapshot.document = path;
   std::string text;
@@ -187,15 +104,16 @@ bool read_snapshot(const std::string& path, build_snapshot& snapshot,
     message = "cannot read '" + path + "'";
     return false;
   }
-  const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) {
     message = "'" + path + "' is no JSON document";
     return false;
   }
-  if (!snapshot_from_document(document, snapshot, message)) {
+  if (!snapshot_from_document(parsed, snapshot, message)) {
     message = "'" + path + "': " + message;
     return false;
   }
+  if (document != nullptr) *document = std::move(parsed);
   return true;
 }
 
