@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "report/memory_report.h"
 #include "fuzz_support.h"
 #include "mapfile/c_map_file_altium.h"
+#include "report/memory_report.h"
 
 using morvek_fuzz::check;
 
@@ -17,7 +17,7 @@ void check_records(const morvek::section_list& sections) {
   for (const morvek::map_section& section : sections) {
     check(section.bit_flag == 0 || section.bit_flag == 1, "a bad bit_flag");
     check(!section.name.empty(), "a record without a name");
-    check(section.name.size() <= morvek::c_map_file_altium::kMaxLineLength,
+    check(section.name.size() <= morvek::c_map_file_altium::kMaxTableLineLength,
           "a name longer than a line");
   }
 }

@@ -1,22 +1,22 @@
-// The hand-written line patterns against std::regex_match with their
-// source(): the same decision and the same groups on every line a reader can
-// see (no line feed, no NUL). Input byte 0 picks the pattern; the rest is
-// the line, cut short because std::regex backtracks recursively.
+// The hand-written line patterns against the regex fallback made from their
+// source(): the same decision and the same groups on every line a reader
+// can see (no line feed, no NUL). Input byte 0 picks the pattern; the rest
+// is the line, cut short because std::regex backtracks recursively.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <regex>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "fuzz_support.h"
 #include "mapfile/c_map_file_elxr.h"
+#include "mapfile/c_map_file_elxr_mem32_unlimited.h"
 #include "mapfile/c_map_file_elxr_quil.h"
 #include "mapfile/c_map_file_elxr_zild.h"
 #include "mapfile/line_pattern.h"
+#include "mapfile/regex_pattern.h"
 
 using morvek_fuzz::check;
 
@@ -24,48 +24,28 @@ namespace {
 
 constexpr std::size_t kMaxLine = 160;
 
-struct listing_case {
-  morvek::line_pattern pattern;
-  std::regex regex;
-  explicit listing_case(morvek::line_pattern p)
-      : pattern(std::move(p)),
-        regex(pattern.source(), std::regex::ECMAScript) {}
+struct pattern_case {
+  std::unique_ptr<const morvek::line_pattern> fast;
+  morvek::regex_pattern fallback;
+  explicit pattern_case(std::unique_ptr<const morvek::line_pattern> p)
+      : fast(std::move(p)), fallback(fast->source()) {}
 };
 
-struct symbol_case {
-  morvek::symbol_pattern pattern;
-  std::regex regex;
-  explicit symbol_case(const char* symbol)
-      : pattern(symbol), regex(pattern.source(), std::regex::ECMAScript) {}
-};
-
-const std::vector<std::string>& names_of(const morvek::c_map_file_elxr& r) {
-  return r.section_names();
-}
-
-std::array<listing_case, 4>& listing_cases() {
-  static std::array<listing_case, 4> cases = {
-      listing_case(morvek::line_pattern::listed_names(
-          names_of(morvek::c_map_file_elxr("")))),
-      listing_case(morvek::line_pattern::listed_names(
-          names_of(morvek::c_map_file_elxr_quil("")))),
-      listing_case(morvek::line_pattern::listed_names(
-          names_of(morvek::c_map_file_elxr_zild("")))),
-      listing_case(morvek::line_pattern::free_names()),
+const std::array<pattern_case, 6>& pattern_cases() {
+  static const std::array<pattern_case, 6> cases = {
+      pattern_case(morvek::c_map_file_elxr("").line_regex()),
+      pattern_case(morvek::c_map_file_elxr_quil("").line_regex()),
+      pattern_case(morvek::c_map_file_elxr_zild("").line_regex()),
+      pattern_case(morvek::c_map_file_elxr_mem32_unlimited("").line_regex()),
+      pattern_case(std::make_unique<morvek::symbol_pattern>("__stack_begin")),
+      pattern_case(std::make_unique<morvek::symbol_pattern>("__stack_end")),
   };
   return cases;
 }
 
-std::array<symbol_case, 2>& symbol_cases() {
-  static std::array<symbol_case, 2> cases = {symbol_case("__stack_begin"),
-                                             symbol_case("__stack_end")};
-  return cases;
-}
-
-std::string_view group(const std::smatch& m, std::size_t i) {
-  if (!m[i].matched) return {};
-  return std::string_view(&*m[i].first,
-                          static_cast<std::size_t>(m[i].length()));
+// A group's place: its offset in the line, or -1 when it did not take part.
+long offset_in(std::string_view group, const std::string& line) {
+  return group.data() == nullptr ? -1 : group.data() - line.data();
 }
 
 }  // namespace
@@ -80,26 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (c == '\n' || c == '\0') c = ' ';
   }
 
-  std::smatch m;
-  const std::size_t which = selector % 6;
-  if (which < 4) {
-    listing_case& c = listing_cases()[which];
-    morvek::line_groups groups;
-    const bool matched = c.pattern.match(line, groups);
-    const bool expected = std::regex_match(line, m, c.regex);
-    check(matched == expected, "the decision differs from std::regex");
-    if (matched) {
-      for (std::size_t i = 1; i <= 5; ++i) {
-        check(groups[i] == group(m, i), "a group differs from std::regex");
-      }
+  const pattern_case& c = pattern_cases()[selector % pattern_cases().size()];
+  morvek::line_groups groups;
+  morvek::line_groups expected;
+  const bool matched = c.fast->match(line, groups);
+  check(matched == c.fallback.match(line, expected),
+        "the decision differs from the regex fallback");
+  if (matched) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      check(offset_in(groups[i], line) == offset_in(expected[i], line) &&
+                groups[i].size() == expected[i].size(),
+            "a group differs from the regex fallback");
     }
-  } else {
-    symbol_case& c = symbol_cases()[which - 4];
-    std::string_view value;
-    const bool matched = c.pattern.match(line, value);
-    const bool expected = std::regex_match(line, m, c.regex);
-    check(matched == expected, "the decision differs from std::regex");
-    if (matched) check(value == group(m, 1), "group 1 differs from std::regex");
   }
   return 0;
 }

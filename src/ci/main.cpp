@@ -3,9 +3,10 @@
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget; `html` draws a build, or the change
 // between two exports, as a self-contained page, and `svg` (or `html
-// --format svg`) the memory map alone. Output goes to standard output, each
-// failure to the error stream as one line, and so does export's note on a
-// map in which no section was placed.
+// --format svg`) the memory map alone; `lint` tells what is probably wrong
+// with the inputs and `init` writes a first memory definition. Output goes
+// to standard output, each failure to the error stream as one line, and so
+// does export's note on a map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +23,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/lint_command.h"
 #include "ci/picture_command.h"
 #include "ci/snapshot.h"
 
@@ -342,8 +344,9 @@ int main(int argc, char* argv[]) {
   app.set_version_flag("--version", "morvek-ci " MORVEK_CI_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit codes: 0 done (every budget rule ok), 1 a budget rule is broken, "
-      "2 wrong command line, 3 an input cannot be found or used (compare and "
+      "Exit codes: 0 done (every budget rule ok, no lint error), 1 a budget "
+      "rule is broken or lint found errors, 2 wrong command line, 3 an input "
+      "cannot be found or used (compare and "
       "check: also a build that placed no section), 4 the budget file is "
       "malformed or holds no rule, 5 the output cannot be written.");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -371,6 +374,8 @@ int main(int argc, char* argv[]) {
   const CLI::App* svg_command = add_picture_command(
       app, "svg", "Draw the memory map of a build, or of a change, as SVG",
       drawing);
+  const lint_command lint(app);
+  const init_command init(app);
 
   try {
     app.parse(argc, argv);
@@ -379,6 +384,8 @@ int main(int argc, char* argv[]) {
     return app.exit(error) == 0 ? kOk : kUsage;
   }
 
+  if (lint.parsed()) return lint.run();
+  if (init.parsed()) return init.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   if (html_command->parsed()) return run_picture(page);

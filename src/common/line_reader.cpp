@@ -16,6 +16,24 @@ constexpr std::size_t kBufferSize = MORVEK_LINE_READER_BUFFER_SIZE;
 #else
 constexpr std::size_t kBufferSize = 256 * 1024;
 #endif
+
+// The length of a line of `length` characters as read, whose last
+// character is `last`, after two of the line rules: a CR directly before
+// the line feed is dropped, and the line is cut to max_length.
+std::size_t cut_length(std::size_t length, char last, bool ended_by_feed,
+                       std::size_t max_length) {
+  if (ended_by_feed && length > 0 && last == '\r') --length;
+  return std::min(length, max_length);
+}
+
+// The rule left: the line ends at its first NUL.
+std::string_view cut_at_nul(std::string_view line) {
+  const void* nul = std::memchr(line.data(), '\0', line.size());
+  if (nul == nullptr) return line;
+  return line.substr(
+      0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+}
+
 }  // namespace
 
 line_reader::line_reader() = default;
@@ -33,107 +51,98 @@ bool line_reader::open(const std::string& path) {
 void line_reader::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  begin_ = end_ = nul_ = 0;
-  at_end_ = false;
-  carrying_ = false;
-  carry_.clear();
-  carry_length_ = 0;
-  carry_taken_ = false;
+  begin_ = end_ = next_nul_ = 0;
+  no_more_data_ = false;
+  carry_ = carry_state::none;
+  carried_.clear();
+  carried_length_ = 0;
 }
 
 bool line_reader::refill() {
   begin_ = end_ = 0;
-  if (at_end_) return false;
+  if (no_more_data_) return false;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   // A read error ends the file like its end does: reading never stalls.
-  if (end_ == 0) at_end_ = true;
-  find_nul();
+  if (end_ == 0) no_more_data_ = true;
+  find_next_nul();
   return end_ != 0;
 }
 
-void line_reader::find_nul() {
+void line_reader::find_next_nul() {
   const void* nul = std::memchr(buffer_.data() + begin_, '\0', end_ - begin_);
-  nul_ = nul != nullptr ? static_cast<std::size_t>(
-                              static_cast<const char*>(nul) - buffer_.data())
-                        : end_;
+  next_nul_ = nul != nullptr
+                  ? static_cast<std::size_t>(static_cast<const char*>(nul) -
+                                             buffer_.data())
+                  : end_;
 }
 
-std::string_view line_reader::finish(const char* text, std::size_t length,
-                                     std::size_t max_length) {
-  if (length > 0 && text[length - 1] == '\r') --length;
-  return std::string_view(text, std::min(length, max_length));
-}
-
-void line_reader::keep(const char* text, std::size_t length,
-                       std::size_t max_length) {
+void line_reader::carry_piece(const char* text, std::size_t length,
+                              std::size_t max_length) {
   // Enough of the line to cut it at max_length after dropping a final CR;
   // the largest max_length means no limit.
   const std::size_t wanted =
       max_length == std::numeric_limits<std::size_t>::max() ? max_length
                                                             : max_length + 1;
-  if (carry_.size() < wanted) {
-    carry_.append(text, std::min(length, wanted - carry_.size()));
+  if (carried_.size() < wanted) {
+    carried_.append(text, std::min(length, wanted - carried_.size()));
   }
-  carry_length_ += length;
-  carry_last_ = text[length - 1];
-  carrying_ = true;
+  carried_length_ += length;
+  carried_last_ = text[length - 1];
+  carry_ = carry_state::collecting;
 }
 
-std::string_view line_reader::take_carry(std::size_t max_length,
-                                         bool ended_by_feed) {
-  std::size_t length = carry_length_;
+std::string_view line_reader::hand_out_carried_line(std::size_t max_length,
+                                                    bool ended_by_feed) {
   // A CR that ends the file without a line feed stays, as in text mode.
-  if (ended_by_feed && carry_last_ == '\r') --length;
-  length = std::min({length, max_length, carry_.size()});
-  carrying_ = false;
-  carry_length_ = 0;
-  carry_taken_ = true;
-  // The CR is dealt with already; only the NUL rule is left.
-  const void* nul = std::memchr(carry_.data(), '\0', length);
-  if (nul != nullptr) {
-    length =
-        static_cast<std::size_t>(static_cast<const char*>(nul) - carry_.data());
-  }
-  return std::string_view(carry_.data(), length);
+  const std::size_t length = std::min(
+      cut_length(carried_length_, carried_last_, ended_by_feed, max_length),
+      carried_.size());
+  carry_ = carry_state::handed_out;
+  carried_length_ = 0;
+  return cut_at_nul(std::string_view(carried_.data(), length));
 }
 
 bool line_reader::next(std::string_view& line, std::size_t max_length) {
   if (file_ == nullptr) return false;
-  if (carry_taken_) {
-    carry_.clear();
-    carry_taken_ = false;
+  if (carry_ == carry_state::handed_out) {
+    carried_.clear();
+    carry_ = carry_state::none;
   }
   for (;;) {
     const char* start = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
-    const void* found = std::memchr(start, '\n', available);
+    const void* feed = std::memchr(start, '\n', available);
     const std::size_t length =
-        found != nullptr
-            ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+        feed != nullptr
+            ? static_cast<std::size_t>(static_cast<const char*>(feed) - start)
             : available;
-    if (found != nullptr && !carrying_) {
+    if (feed != nullptr && carry_ == carry_state::none) {
+      // The whole line lies in the buffer.
       const std::size_t line_begin = begin_;
       begin_ += length + 1;
-      line = finish(start, length, max_length);
-      // The buffer is searched for NULs once, not every line: only the line
-      // that holds the next NUL is cut there.
-      if (nul_ < begin_) {
-        line = line.substr(0, std::min(line.size(), nul_ - line_begin));
-        find_nul();
+      const char last = length > 0 ? start[length - 1] : '\0';
+      line =
+          std::string_view(start, cut_length(length, last, true, max_length));
+      // Only the line that holds the next NUL is cut there.
+      if (next_nul_ < begin_) {
+        line = line.substr(0, std::min(line.size(), next_nul_ - line_begin));
+        find_next_nul();
       }
       return true;
     }
-    if (length > 0) keep(start, length, max_length);
+    // A line that began in an earlier fill, or that runs past the end of
+    // this one: it is collected piece by piece.
+    if (length > 0) carry_piece(start, length, max_length);
     begin_ += length;
-    if (found != nullptr) ++begin_;
-    if (nul_ < begin_) find_nul();
-    if (found != nullptr) {
-      line = take_carry(max_length, true);
+    if (feed != nullptr) ++begin_;
+    if (next_nul_ < begin_) find_next_nul();
+    if (feed != nullptr) {
+      line = hand_out_carried_line(max_length, true);
       return true;
     }
     if (!refill()) {
-      if (!carrying_) return false;
-      line = take_carry(max_length, false);
+      if (carry_ != carry_state::collecting) return false;
+      line = hand_out_carried_line(max_length, false);
       return true;
     }
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common/hex_number.h"
+#include "common/text.h"
 
 namespace morvek {
 
@@ -23,8 +24,7 @@ constexpr int kMaxEmptyReads = 20;
 constexpr std::size_t kValueStart = 4;
 
 bool is_key_line(std::string_view line, std::string_view symbol) {
-  return line.find(symbol) != std::string_view::npos &&
-         line.find(',') == std::string_view::npos;
+  return contains(line, symbol) && !contains(line, ",");
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ bool c_eep_file::read_sizes(eep_sizes& sizes, std::ostream& out) {
   std::string_view line;
   // Past the end of the file every read gives an empty line.
   const auto read_next = [this, &line]() {
-    if (!file.next(line, kMaxLineLength)) line = std::string_view();
+    if (!file.next(line, kMaxEepLineLength)) line = std::string_view();
   };
   // The value line becomes the current line; false when it has no value
   // text at all (shorter than its four leading characters).

@@ -31,7 +31,9 @@ class c_eep_file : public c_map_file {
   // "File end" and a line end to `out`).
   bool read_sizes(eep_sizes& sizes, std::ostream& out);
 
-  static constexpr std::size_t kMaxLineLength = 1023;
+  // The longest line read_sizes looks at; the rest of a longer line is
+  // skipped.
+  static constexpr std::size_t kMaxEepLineLength = 1023;
 };
 
 }  // namespace morvek

@@ -13,7 +13,7 @@ bool c_map_file::post_process(std::vector<map_section>* /*sections*/) {
 }
 
 bool c_map_file::read_line(std::string_view& line) {
-  while (file.next(line, kMaxLineLength)) {
+  while (file.next(line, kMaxReadLineLength)) {
     if (!line.empty()) return true;
   }
   file.close();
@@ -22,13 +22,24 @@ bool c_map_file::read_line(std::string_view& line) {
 
 bool c_map_file::reopen() { return file.open(file_name); }
 
-void c_map_file::drop(const map_section& section, drop_reason reason) const {
+bool c_map_file::arrange_results(section_list* program_sections,
+                                 section_list* memory_sections) {
+  bool any = false;
+  for (section_list* list : {program_sections, memory_sections}) {
+    if (list == nullptr) continue;
+    list->arrange();
+    any = any || !list->empty();
+  }
+  return any;
+}
+
+void c_map_file::tell_audit(const map_section& section, drop_reason reason) {
   if (audit_ != nullptr) audit_->dropped(section, reason);
 }
 
-void c_map_file::drop_unplaced(const map_section& section) const {
-  drop(section, section.size == 0 ? drop_reason::zero_size
-                                  : drop_reason::outside_entries);
+void c_map_file::tell_audit_unplaced(const map_section& section) {
+  tell_audit(section, section.size == 0 ? drop_reason::zero_size
+                                        : drop_reason::outside_entries);
 }
 
 }  // namespace morvek

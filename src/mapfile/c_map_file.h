@@ -26,10 +26,11 @@ class c_map_file {
   c_map_file(const c_map_file&) = delete;
   c_map_file& operator=(const c_map_file&) = delete;
 
-  // Reads the whole map and places every section it takes into the two
-  // lists with place_section. Returns false at once, touching no list, when
-  // the file is not open; otherwise true when either list is non-empty
-  // afterwards (an absent list counts as empty).
+  // Reads the whole map, adds every section it takes to the two lists with
+  // place_section, and arranges both lists as its last step. Returns false
+  // at once, touching no list, when the file is not open; otherwise true
+  // when either list is non-empty afterwards (an absent list counts as
+  // empty).
   virtual bool parse(const c_memory_def* definition,
                      section_list* program_sections,
                      section_list* memory_sections) = 0;
@@ -40,13 +41,13 @@ class c_map_file {
 
   bool opened() const { return opened_; }
 
-  // Tells `audit` of every section that parse leaves out of both lists.
-  // None by default; the reader does not own it.
+  // Tells `audit` of every section that parse leaves out of both lists, in
+  // file order. None by default; the reader does not own it.
   void set_audit(section_audit* audit) { audit_ = audit; }
 
   // The longest line read_line hands out; the rest of a longer line is
   // skipped.
-  static constexpr std::size_t kMaxLineLength = 2047;
+  static constexpr std::size_t kMaxReadLineLength = 2047;
 
  protected:
   // The next non-empty line (see line_reader for CR, NUL and over-long
@@ -57,12 +58,17 @@ class c_map_file {
   // Opens file_name again from its start, as the constructor does.
   bool reopen();
 
+  // The last step of parse: arranges both lists (an absent one is skipped)
+  // and returns true when either holds a section.
+  static bool arrange_results(section_list* program_sections,
+                              section_list* memory_sections);
+
   bool has_audit() const { return audit_ != nullptr; }
   // Tells the audit, if one is set, that `section` was left out.
-  void drop(const map_section& section, drop_reason reason) const;
+  void tell_audit(const map_section& section, drop_reason reason);
   // The same for a section that place_section (or find_area) did not keep:
   // its size is 0, or no entry holds it.
-  void drop_unplaced(const map_section& section) const;
+  void tell_audit_unplaced(const map_section& section);
 
   const std::string file_name;
   line_reader file;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/hex_number.h"
+#include "common/text.h"
 #include "mapfile/placement.h"
 
 namespace morvek {
@@ -24,10 +25,6 @@ namespace {
 constexpr std::size_t kStartColumn = 32;
 constexpr std::size_t kSizeColumn = 54;
 constexpr std::size_t kFieldWidth = 6;
-
-bool contains(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
-}
 
 // The field of kFieldWidth characters at `column`, cut short at the end of
 // the line; a line that ends before the column has no digits there, so the
@@ -61,22 +58,22 @@ bool c_map_file_altium::parse(const c_memory_def* definition,
   if (!opened() || definition == nullptr) return false;
 
   std::string_view line;
-  if (!file.next(line, kMaxLineLength) || !contains(line, "Memory map")) {
+  if (!file.next(line, kMaxTableLineLength) || !contains(line, "Memory map")) {
     return false;
   }
   for (int skipped = 0; skipped < 3; ++skipped) {
-    if (!file.next(line, kMaxLineLength)) break;
+    if (!file.next(line, kMaxTableLineLength)) break;
   }
 
   // Empty lines are lines of the table too; the symbol table that follows
   // "Number of symbols" is never read.
-  while (file.next(line, kMaxLineLength)) {
+  while (file.next(line, kMaxTableLineLength)) {
     if (contains(line, "Number of symbols")) break;
     map_section section;
     if (read_section_line(line, section) &&
         !place_section(section, *definition, program_sections,
                        memory_sections)) {
-      drop_unplaced(section);
+      tell_audit_unplaced(section);
     }
   }
 
@@ -91,13 +88,12 @@ bool c_map_file_altium::parse(const c_memory_def* definition,
       if (find_area(section, definition->program_list)) {
         program_sections->insert_by_address(section);
       } else {
-        drop_unplaced(section);
+        tell_audit_unplaced(section);
       }
     }
   }
 
-  return (program_sections != nullptr && !program_sections->empty()) ||
-         (memory_sections != nullptr && !memory_sections->empty());
+  return arrange_results(program_sections, memory_sections);
 }
 
 }  // namespace morvek

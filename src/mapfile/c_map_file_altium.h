@@ -15,8 +15,9 @@ class c_map_file_altium : public c_map_file {
   bool parse(const c_memory_def* definition, section_list* program_sections,
              section_list* memory_sections) override;
 
-  // Every line this reader sees holds at most this many characters.
-  static constexpr std::size_t kMaxLineLength = 511;
+  // Every line this reader sees holds at most this many characters; the
+  // rest of a longer line is skipped.
+  static constexpr std::size_t kMaxTableLineLength = 511;
 };
 
 }  // namespace morvek

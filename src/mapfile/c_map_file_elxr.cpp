@@ -1,11 +1,10 @@
 #include "mapfile/c_map_file_elxr.h"
 
-#include <memory>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "common/hex_number.h"
+#include "common/text.h"
 #include "mapfile/placement.h"
 
 // A section line and its attribute line, as taken:
@@ -16,15 +15,23 @@
 
 namespace morvek {
 
+// A section that reading left out, with the number of sections kept before
+// it: its place in file order among the sections that placement sees.
+struct c_map_file_elxr::read_drop {
+  std::size_t kept_before;
+  map_section section;
+  drop_reason reason;
+};
+
 namespace {
 
 // The rule that leaves out a section taken from the map, if any: debugging
 // material and a few named sections.
 bool is_dropped(std::string_view name, std::string_view attributes,
                 drop_reason& reason) {
-  if (name.find("debug") != std::string_view::npos) {
+  if (contains(name, "debug")) {
     reason = drop_reason::name_rule;
-  } else if (attributes.find("DEBUGGING") != std::string_view::npos) {
+  } else if (contains(attributes, "DEBUGGING")) {
     reason = drop_reason::attribute_rule;
   } else if (name == "heap" || name == "linfix" || name == "gstackfix" ||
              name == "note.renesas") {
@@ -39,7 +46,7 @@ bool is_dropped(std::string_view name, std::string_view attributes,
 // pattern takes. The name is the name column as written.
 bool unlisted_section(std::string_view line, std::uint32_t mask,
                       map_section& section) {
-  static const line_pattern any_name = line_pattern::free_names();
+  static const free_names_pattern any_name;
   line_groups groups;
   if (!any_name.match(line, groups)) return false;
   // Around group 2 stand only the optional "[", "." and "]".
@@ -61,48 +68,8 @@ bool c_map_file_elxr::parse(const c_memory_def* definition,
   if (!opened() || definition == nullptr) return false;
 
   std::vector<map_section> all_sections;
-  // With an audit set, the sections left out while reading are told later,
-  // in file order among those that placement leaves out: each one before
-  // the record that followed it in all_sections.
-  struct left_out {
-    std::size_t before;
-    map_section section;
-    drop_reason reason;
-  };
-  std::vector<left_out> read_drops;
-  const auto leave_out = [&](map_section section, drop_reason reason) {
-    if (has_audit()) {
-      read_drops.push_back({all_sections.size(), std::move(section), reason});
-    }
-  };
-
-  std::string_view line;
-  line_groups groups;
-  while (read_line(line)) {
-    if (!line_regex().match(line, groups)) {
-      map_section unlisted;
-      if (has_audit() && unlisted_section(line, address_mask(), unlisted)) {
-        leave_out(std::move(unlisted), drop_reason::name_list);
-      }
-      continue;
-    }
-    map_section section;
-    section.address = hex_value(groups[4]) & address_mask();
-    section.size = hex_value(groups[3]);
-    // The next read_line reuses the line's storage.
-    section.name = std::string(groups[2]);
-    std::string_view attributes;
-    if (!read_line(attributes)) {
-      leave_out(std::move(section), drop_reason::no_attribute_line);
-      break;
-    }
-    drop_reason reason;
-    if (is_dropped(section.name, attributes, reason)) {
-      leave_out(std::move(section), reason);
-      continue;
-    }
-    all_sections.push_back(std::move(section));
-  }
+  std::vector<read_drop> left_out;
+  read_sections(all_sections, has_audit() ? &left_out : nullptr);
 
   post_process(&all_sections);
 
@@ -115,35 +82,70 @@ bool c_map_file_elxr::parse(const c_memory_def* definition,
     all_sections.push_back(std::move(block));
   }
 
-  std::size_t told = 0;
-  for (std::size_t i = 0; i <= all_sections.size(); ++i) {
-    for (; told < read_drops.size() && read_drops[told].before <= i; ++told) {
-      drop(read_drops[told].section, read_drops[told].reason);
-    }
-    if (i == all_sections.size()) break;
-    if (!place_section(all_sections[i], *definition, program_sections,
-                       memory_sections)) {
-      drop_unplaced(all_sections[i]);
-    }
+  std::vector<bool> placed(all_sections.size());
+  for (std::size_t i = 0; i < all_sections.size(); ++i) {
+    placed[i] = place_section(all_sections[i], *definition, program_sections,
+                              memory_sections);
   }
-  return (program_sections != nullptr && !program_sections->empty()) ||
-         (memory_sections != nullptr && !memory_sections->empty());
+  if (has_audit()) tell_audit_in_file_order(left_out, all_sections, placed);
+
+  return arrange_results(program_sections, memory_sections);
 }
 
-const line_pattern& c_map_file_elxr::line_regex() const {
-  // One pattern per reader class, built from that class's section_names on
-  // the first call. A run uses one class; tests use several in one process.
-  static std::vector<
-      std::pair<const std::type_info*, std::unique_ptr<line_pattern>>>
-      patterns;
-  const std::type_info& type = typeid(*this);
-  for (const auto& entry : patterns) {
-    if (entry.first == &type || *entry.first == type) return *entry.second;
+void c_map_file_elxr::read_sections(std::vector<map_section>& sections,
+                                    std::vector<read_drop>* left_out) {
+  const auto leave_out = [&](map_section section, drop_reason reason) {
+    if (left_out == nullptr) return;
+    left_out->push_back({sections.size(), std::move(section), reason});
+  };
+
+  const std::unique_ptr<const line_pattern> pattern = line_regex();
+  std::string_view line;
+  line_groups groups;
+  while (read_line(line)) {
+    if (!pattern->match(line, groups)) {
+      map_section unlisted;
+      if (left_out != nullptr &&
+          unlisted_section(line, address_mask(), unlisted)) {
+        leave_out(std::move(unlisted), drop_reason::name_list);
+      }
+      continue;
+    }
+    map_section section;
+    section.address = hex_value(groups[4]) & address_mask();
+    section.size = hex_value(groups[3]);
+    // The next read_line reuses the line's storage.
+    section.name = std::string(groups[2]);
+    std::string_view attributes;
+    if (!read_line(attributes)) {
+      leave_out(std::move(section), drop_reason::no_attribute_line);
+      return;
+    }
+    drop_reason reason;
+    if (is_dropped(section.name, attributes, reason)) {
+      leave_out(std::move(section), reason);
+      continue;
+    }
+    sections.push_back(std::move(section));
   }
-  patterns.emplace_back(&type,
-                        std::make_unique<line_pattern>(
-                            line_pattern::listed_names(section_names())));
-  return *patterns.back().second;
+}
+
+void c_map_file_elxr::tell_audit_in_file_order(
+    const std::vector<read_drop>& left_out,
+    const std::vector<map_section>& sections, const std::vector<bool>& placed) {
+  // Each section left out while reading comes just before the first section
+  // kept after it; what post_process and the EXTERN entries add comes last.
+  auto drop = left_out.begin();
+  for (std::size_t i = 0; i <= sections.size(); ++i) {
+    for (; drop != left_out.end() && drop->kept_before <= i; ++drop) {
+      tell_audit(drop->section, drop->reason);
+    }
+    if (i < sections.size() && !placed[i]) tell_audit_unplaced(sections[i]);
+  }
+}
+
+std::unique_ptr<const line_pattern> c_map_file_elxr::line_regex() const {
+  return std::make_unique<listed_names_pattern>(section_names());
 }
 
 const std::vector<std::string>& c_map_file_elxr::section_names() const {

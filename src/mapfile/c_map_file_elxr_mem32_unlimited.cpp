@@ -9,9 +9,9 @@
 
 namespace morvek {
 
-const line_pattern& c_map_file_elxr_mem32_unlimited::line_regex() const {
-  static const line_pattern pattern = line_pattern::free_names();
-  return pattern;
+std::unique_ptr<const line_pattern>
+c_map_file_elxr_mem32_unlimited::line_regex() const {
+  return std::make_unique<free_names_pattern>();
 }
 
 const std::vector<std::string>& c_map_file_elxr_mem32_unlimited::section_names()

@@ -11,7 +11,7 @@ class c_map_file_elxr_mem32_unlimited : public c_map_file_elxr {
  public:
   using c_map_file_elxr::c_map_file_elxr;
 
-  const line_pattern& line_regex() const override;
+  std::unique_ptr<const line_pattern> line_regex() const override;
   const std::vector<std::string>& section_names() const override;
   std::uint32_t address_mask() const override;
 };

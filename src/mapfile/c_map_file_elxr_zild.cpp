@@ -57,12 +57,14 @@ bool c_map_file_elxr_zild::post_process(std::vector<map_section>* sections) {
   std::uint32_t stack_begin = 0;
   std::uint32_t stack_end = 0;
   std::string_view line;
-  std::string_view value;
+  line_groups groups;
   while (read_line(line)) {
-    if (stack_begin_pattern().match(line, value)) {
-      stack_begin = hex_value(value);
+    if (stack_begin_pattern().match(line, groups)) {
+      stack_begin = hex_value(groups[1]);
     }
-    if (stack_end_pattern().match(line, value)) stack_end = hex_value(value);
+    if (stack_end_pattern().match(line, groups)) {
+      stack_end = hex_value(groups[1]);
+    }
   }
   const std::uint32_t stack_size = stack_end - stack_begin;
   if (stack_size != 0) {

@@ -17,7 +17,7 @@ class c_map_file_elxr_zild : public c_map_file_elxr {
 
   // The symbol lines of the stack bounds, e.g. 'fedf8000 A __stack_begin':
   // "([0-9a-f]+)[[:space:]]+[A-Z]+[[:space:]]+__stack_begin" and the same
-  // with "__stack_end". Built on first use and kept.
+  // with "__stack_end". Constants, built on first use.
   static const symbol_pattern& stack_begin_pattern();
   static const symbol_pattern& stack_end_pattern();
 };

@@ -128,49 +128,78 @@ bool match_columns(std::string_view line, std::size_t pos,
   return true;
 }
 
-}  // namespace
-
-line_pattern line_pattern::listed_names(const std::vector<std::string>& names) {
-  line_pattern pattern;
-  pattern.names_ = names;
-  std::string alternation = "(";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    alternation += (i == 0 ? "." : "|.") + names[i];
-    if (names[i].empty()) {
-      pattern.first_chars_.fill(true);
-    } else {
-      pattern.first_chars_[static_cast<unsigned char>(names[i][0])] = true;
-    }
+// "\[{0,1}\.{0,1}([a-zA-Z0-9_\.]+)\]{0,1}" and the columns, from `pos`.
+bool match_free_name(std::string_view line, std::size_t pos,
+                     line_groups& groups) {
+  if (pos < line.size() && line[pos] == '[') ++pos;
+  // The dot is taken when a name character follows it. Otherwise the dot
+  // itself has to be the name: the run that follows it is the same either
+  // way, so the choice never changes what comes after the name.
+  if (pos + 1 < line.size() && line[pos] == '.' &&
+      is_name_char(line[pos + 1])) {
+    ++pos;
   }
-  alternation += ")";
-  pattern.source_ = kIndexPiece + alternation + kColumnsPiece;
-  return pattern;
+  const std::size_t begin = pos;
+  if (skip(line, pos, is_name_char) == 0) return false;
+  const std::string_view name = line.substr(begin, pos - begin);
+  if (pos < line.size() && line[pos] == ']') ++pos;
+  if (!match_columns(line, pos, groups)) return false;
+  groups[2] = name;
+  return true;
 }
 
-line_pattern line_pattern::free_names() {
-  line_pattern pattern;
-  pattern.free_ = true;
-  pattern.source_ = std::string(kIndexPiece) + kFreeNamePiece + kColumnsPiece;
-  return pattern;
+// kIndexPiece, "(.n1|.n2|...)" and kColumnsPiece.
+std::string listed_names_source(const std::vector<std::string>& names) {
+  std::string source = std::string(kIndexPiece) + "(";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    source += (i == 0 ? "." : "|.") + names[i];
+  }
+  return source + ")" + kColumnsPiece;
 }
 
-bool line_pattern::match(std::string_view line, line_groups& groups) const {
+// "[[:space:]]*([[:digit:]]+)[[:space:]]+", then the name piece, which
+// `match_name` matches from the blank run after the index, then the
+// columns.
+template <typename NameMatcher>
+bool match_section_line(std::string_view line, line_groups& groups,
+                        NameMatcher match_name) {
   std::size_t run = 0;
   std::size_t blanks = 0;
   std::string_view index;
   if (!match_index(line, run, blanks, index)) return false;
   line_groups found;
-  const bool matched = free_ ? match_free(line, run + blanks, found)
-                             : match_listed(line, run, blanks, found);
-  if (!matched) return false;
+  if (!match_name(run, blanks, found)) return false;
   found[0] = line;
   found[1] = index;
   groups = found;
   return true;
 }
 
-bool line_pattern::match_listed(std::string_view line, std::size_t run,
-                                std::size_t blanks, line_groups& groups) const {
+}  // namespace
+
+listed_names_pattern::listed_names_pattern(std::vector<std::string> names)
+    : line_pattern(listed_names_source(names)), names_(std::move(names)) {
+  for (const std::string& name : names_) {
+    if (name.empty()) {
+      first_chars_.fill(true);
+    } else {
+      first_chars_[static_cast<unsigned char>(name[0])] = true;
+    }
+  }
+}
+
+bool listed_names_pattern::match(std::string_view line,
+                                 line_groups& groups) const {
+  return match_section_line(
+      line, groups,
+      [&](std::size_t run, std::size_t blanks, line_groups& found) {
+        return match_name(line, run, blanks, found);
+      });
+}
+
+bool listed_names_pattern::match_name(std::string_view line, std::size_t run,
+                                      std::size_t blanks,
+                                      line_groups& groups) const {
   // The blank run keeps `kept` blanks; the wildcard takes the next
   // character, and a name must follow it.
   for (std::size_t kept = blanks; kept >= 1; --kept) {
@@ -193,31 +222,23 @@ bool line_pattern::match_listed(std::string_view line, std::size_t run,
   return false;
 }
 
-bool line_pattern::match_free(std::string_view line, std::size_t pos,
-                              line_groups& groups) const {
-  if (pos < line.size() && line[pos] == '[') ++pos;
-  // The dot is taken when a name character follows it. Otherwise the dot
-  // itself has to be the name: the run that follows it is the same either
-  // way, so the choice never changes what comes after the name.
-  if (pos + 1 < line.size() && line[pos] == '.' &&
-      is_name_char(line[pos + 1])) {
-    ++pos;
-  }
-  const std::size_t begin = pos;
-  if (skip(line, pos, is_name_char) == 0) return false;
-  const std::string_view name = line.substr(begin, pos - begin);
-  if (pos < line.size() && line[pos] == ']') ++pos;
-  if (!match_columns(line, pos, groups)) return false;
-  groups[2] = name;
-  return true;
+free_names_pattern::free_names_pattern()
+    : line_pattern(std::string(kIndexPiece) + kFreeNamePiece + kColumnsPiece) {}
+
+bool free_names_pattern::match(std::string_view line,
+                               line_groups& groups) const {
+  return match_section_line(
+      line, groups,
+      [line](std::size_t run, std::size_t blanks, line_groups& found) {
+        return match_free_name(line, run + blanks, found);
+      });
 }
 
 symbol_pattern::symbol_pattern(std::string symbol)
-    : symbol_(std::move(symbol)),
-      source_("([0-9a-f]+)[[:space:]]+[A-Z]+[[:space:]]+" + symbol_) {}
+    : line_pattern("([0-9a-f]+)[[:space:]]+[A-Z]+[[:space:]]+" + symbol),
+      symbol_(std::move(symbol)) {}
 
-bool symbol_pattern::match(std::string_view line,
-                           std::string_view& value) const {
+bool symbol_pattern::match(std::string_view line, line_groups& groups) const {
   if (line.size() <= symbol_.size() ||
       line.substr(line.size() - symbol_.size()) != symbol_) {
     return false;
@@ -230,7 +251,7 @@ bool symbol_pattern::match(std::string_view line,
   if (skip(head, pos, is_upper) == 0) return false;
   if (skip(head, pos, is_space) == 0) return false;
   if (pos != head.size()) return false;
-  value = digits;
+  groups = line_groups{line, digits};
   return true;
 }
 

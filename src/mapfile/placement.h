@@ -14,9 +14,11 @@ namespace morvek {
 // goes into area_index. On false area_index is left unchanged.
 bool find_area(map_section& section, const mem_list& entries);
 
-// Inserts `section` into `program_sections` when it lies in a PROGRAM entry,
-// else into `memory_sections` when it lies in a MEMORY entry, else drops it.
-// An absent list is skipped. Returns true when the section was kept.
+// Adds `section` to `program_sections` with insert_by_address when it lies
+// in a PROGRAM entry, else to `memory_sections` when it lies in a MEMORY
+// entry, else drops it; area_index is set in the copy that is added. An
+// absent list is skipped. Returns true when the section was kept. The lists
+// take their address order when they are arranged (see section_list).
 bool place_section(map_section section, const c_memory_def& definition,
                    section_list* program_sections,
                    section_list* memory_sections);

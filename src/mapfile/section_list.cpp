@@ -1,22 +1,9 @@
 #include "mapfile/section_list.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace morvek {
-
-void section_list::insert_by_address(const map_section& section) {
-  sections_.push_back(section);
-}
-
-section_list::const_iterator section_list::begin() const {
-  arrange();
-  return sections_.cbegin();
-}
-
-section_list::const_iterator section_list::end() const {
-  arrange();
-  return sections_.cend();
-}
 
 namespace {
 
@@ -35,8 +22,12 @@ void reverse_equal_runs(std::vector<map_section>::iterator first,
 
 }  // namespace
 
-void section_list::arrange() const {
-  if (arranged_count_ == sections_.size()) return;
+void section_list::insert_by_address(const map_section& section) {
+  sections_.push_back(section);
+}
+
+void section_list::arrange() {
+  if (arranged()) return;
   const auto arranged_end =
       sections_.begin() + static_cast<std::ptrdiff_t>(arranged_count_);
   // Back to insertion order among equal addresses, then sorted by address
@@ -49,6 +40,16 @@ void section_list::arrange() const {
                    });
   reverse_equal_runs(sections_.begin(), sections_.end());
   arranged_count_ = sections_.size();
+}
+
+section_list::const_iterator section_list::begin() const {
+  assert(arranged() && "arrange the section list before reading it");
+  return sections_.cbegin();
+}
+
+section_list::const_iterator section_list::end() const {
+  assert(arranged() && "arrange the section list before reading it");
+  return sections_.cend();
 }
 
 }  // namespace morvek

@@ -8,6 +8,7 @@
 #include "common/char_class.h"
 #include "common/hex_number.h"
 #include "common/line_reader.h"
+#include "common/text.h"
 
 // Lines of a memory definition file:
 //   PROGRAM 0x00000000 0x00040000   // first bank
@@ -21,7 +22,7 @@ namespace morvek {
 namespace {
 
 // The longest line processed; the rest of a longer line is skipped.
-constexpr std::size_t kMaxLineLength = 1023;
+constexpr std::size_t kMaxDefinitionLineLength = 1023;
 constexpr std::size_t kListCapacity = 1024;
 
 // Only the first "/" counts: "//" there starts a comment, and a later "//"
@@ -80,10 +81,10 @@ bool c_memory_def::read(const std::string& path, search_list& searches) {
   if (!file.open(path)) return false;
 
   std::string_view line;
-  while (file.next(line, kMaxLineLength)) {
+  while (file.next(line, kMaxDefinitionLineLength)) {
     line = cut_comment(line);
     for (const auto& kind : keywords) {
-      if (line.find(kind.keyword) == std::string_view::npos) continue;
+      if (!contains(line, kind.keyword)) continue;
       // The fields follow the line's first n characters, n being the
       // keyword's length, wherever the keyword stands: "  MEMORY 0 100" is
       // read from "RY 0 100". The line holds the keyword, so it is at least

@@ -1,17 +1,14 @@
 #include "memdef/search_def.h"
 
+#include "common/text.h"
+
 namespace morvek {
 
 namespace {
 
-// Byte-wise and case-sensitive; an empty term occurs in every name.
-bool occurs(std::string_view name, const std::string& term) {
-  return name.find(term) != std::string_view::npos;
-}
-
 bool any_occurs(std::string_view name, const std::vector<std::string>& terms) {
   for (const std::string& term : terms) {
-    if (occurs(name, term)) return true;
+    if (contains(name, term)) return true;
   }
   return false;
 }
@@ -35,7 +32,7 @@ search_def::search_def(const std::vector<std::string>& terms)
 bool search_def::matches(std::string_view name) const {
   bool all_found = !all_terms.empty();
   for (const std::string& term : all_terms) {
-    if (!occurs(name, term)) {
+    if (!contains(name, term)) {
       all_found = false;
       break;
     }

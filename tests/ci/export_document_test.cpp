@@ -48,6 +48,8 @@ void fill(analysis& result) {
   report.program_sections.insert_by_address(section(".text", 0x1000, 0x180, 1));
   report.memory_sections.insert_by_address(section(".bss", 0x8000, 0x80, 0));
   report.memory_sections.insert_by_address(section("flags", 0x8080, 12, 0, 1));
+  report.program_sections.arrange();
+  report.memory_sections.arrange();
   compute_figures(report);
   result.dropped = {
       {section(".comment", 0x0, 0x39, -1), drop_reason::name_list},
@@ -206,6 +208,8 @@ TEST(WriteCsv, QuotesFieldsAndListsDroppedSections) {
       section("RESERVED0\n", 0x40, 0x10, 0));
   result.report.memory_sections.insert_by_address(
       section("say \"hi\"", 0x2000, 3, 0, 1));
+  result.report.program_sections.arrange();
+  result.report.memory_sections.arrange();
   compute_figures(result.report);
   result.dropped = {
       {section(".text", 0x200, 0x10, -1), drop_reason::outside_entries}};

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing_fixture.h"
 #include "test_util.h"
 
 namespace morvek {
@@ -297,31 +298,18 @@ TEST(AltiumReader, WithoutProgramSegmentsReservedRangesAddNothing) {
   EXPECT_EQ(names(p.memory), (name_list{"code "}));
 }
 
-class audit_log : public section_audit {
- public:
-  void dropped(const map_section& section, drop_reason reason) override {
-    entries.push_back({section.name, reason});
-  }
-  std::vector<std::pair<std::string, drop_reason>> entries;
-};
-
 TEST(AltiumReader, TellsTheAuditOfEveryRecordItDrops) {
   c_memory_def definition = vexa_definition();
   definition.reserved_list = {{0x020000, 0x10}, {0x000000, 0x10}};
-  morvek_test::scoped_file file(
+  const auto parsed = morvek_test::parse_with_audit<c_map_file_altium>(
       kTitle + kHeader + "no section line\n" +
           table_line("kept ", "000100", "000010") + "\n" +
           table_line("empty ", "000200", "000000") + "\n" +
           table_line("far ", "100000", "000010") + "\n",
-      ".map");
-  c_map_file_altium reader(file.path());
-  audit_log audit;
-  reader.set_audit(&audit);
-  section_list program_sections;
-  section_list memory_sections;
-  EXPECT_TRUE(reader.parse(&definition, &program_sections, &memory_sections));
-  using entry = std::pair<std::string, drop_reason>;
-  EXPECT_EQ(audit.entries,
+      definition);
+  EXPECT_TRUE(parsed.result);
+  using entry = morvek_test::audit_log::entry;
+  EXPECT_EQ(parsed.told,
             (std::vector<entry>{{"empty ", drop_reason::zero_size},
                                 {"far ", drop_reason::outside_entries},
                                 {"RESERVED0", drop_reason::outside_entries}}));

@@ -10,8 +10,7 @@
 namespace morvek {
 namespace {
 
-using morvek_test::describe;
-using morvek_test::sections_of;
+using morvek_test::taken_from_line;
 
 TEST(UnlimitedReaderTest, SectionLines) {
   const struct {
@@ -47,9 +46,7 @@ TEST(UnlimitedReaderTest, SectionLines) {
       {"   9 .DEBUG 00000100 00000000 x", {"DEBUG@00000000+100"}},
   };
   for (const auto& c : cases) {
-    const std::string listing = std::string(c.line) + "\n  CONTENTS\n";
-    EXPECT_EQ(c.taken,
-              describe(sections_of<c_map_file_elxr_mem32_unlimited>(listing)))
+    EXPECT_EQ(c.taken, taken_from_line<c_map_file_elxr_mem32_unlimited>(c.line))
         << c.line;
   }
 }

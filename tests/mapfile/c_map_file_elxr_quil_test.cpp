@@ -10,8 +10,7 @@
 namespace morvek {
 namespace {
 
-using morvek_test::describe;
-using morvek_test::sections_of;
+using morvek_test::taken_from_line;
 
 TEST(QuilReaderTest, SectionLines) {
   const struct {
@@ -37,9 +36,7 @@ TEST(QuilReaderTest, SectionLines) {
       {"  2 .MY_STACK 10 FFFFFFFF x", {".MY_STACK@03FFFFFF+10"}},
   };
   for (const auto& c : cases) {
-    const std::string listing = std::string(c.line) + "\n  CONTENTS\n";
-    EXPECT_EQ(c.taken, describe(sections_of<c_map_file_elxr_quil>(listing)))
-        << c.line;
+    EXPECT_EQ(c.taken, taken_from_line<c_map_file_elxr_quil>(c.line)) << c.line;
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "listing_fixture.h"
+#include "mapfile/regex_pattern.h"
 #include "test_util.h"
 
 namespace morvek {
@@ -16,9 +18,8 @@ using morvek_test::capturing_reader;
 using morvek_test::describe;
 using morvek_test::scoped_file;
 using morvek_test::sections_of;
+using morvek_test::taken_from_line;
 using namespace std::string_literals;
-
-const char kAttributes[] = "                  CONTENTS, ALLOC, LOAD, DATA\n";
 
 TEST(ElxrReaderTest, SectionLines) {
   const struct {
@@ -43,9 +44,7 @@ TEST(ElxrReaderTest, SectionLines) {
       {"   3 .text 10 20 x\r", {".text@00000020+10"}},
   };
   for (const auto& c : cases) {
-    const std::string listing = std::string(c.line) + "\n" + kAttributes;
-    EXPECT_EQ(c.taken, describe(sections_of<c_map_file_elxr>(listing)))
-        << c.line;
+    EXPECT_EQ(c.taken, taken_from_line<c_map_file_elxr>(c.line)) << c.line;
   }
 }
 
@@ -219,6 +218,59 @@ TEST(ElxrReaderTest, LongBlankLinesWithACarriageReturnAreRejected) {
   section_list program_sections;
   section_list memory_sections;
   EXPECT_FALSE(reader.parse(&definition, &program_sections, &memory_sections));
+}
+
+TEST(ElxrReaderTest, TellsTheAuditInFileOrder) {
+  // Sections left out while reading and sections that placement does not
+  // keep, interleaved as in the file; the EXTERN blocks come last.
+  c_memory_def definition;
+  definition.program_list = {{0x0, 0x1000}};
+  definition.extern_list = {{0x8000, 0x10}};
+  const auto parsed = morvek_test::parse_with_audit<c_map_file_elxr>(
+      "  1 .text 10 20 x\n A\n"
+      "  2 .comment 39 0 x\n"
+      "  3 .data 10 5000 x\n A\n"
+      "  4 .bss 0 30 x\n A\n"
+      "  5 .sdata 10 40 x\n CONTENTS, DEBUGGING\n"
+      "  6 .zdata 10 50 x\n",
+      definition);
+  ASSERT_TRUE(parsed.result);
+  using entry = morvek_test::audit_log::entry;
+  EXPECT_EQ(parsed.told, (std::vector<entry>{
+                             {".comment", drop_reason::name_list},
+                             {".data", drop_reason::outside_entries},
+                             {".bss", drop_reason::zero_size},
+                             {".sdata", drop_reason::attribute_rule},
+                             {".zdata", drop_reason::no_attribute_line},
+                             {"extern_memory_1", drop_reason::outside_entries},
+                         }));
+  EXPECT_EQ((std::vector<std::string>{".text@00000020+10"}),
+            describe(parsed.program_sections));
+}
+
+// A variant whose section lines have a shape of their own,
+// 'section NAME size SIZE at ADDRESS', matched by the regex fallback.
+class own_shape_reader : public c_map_file_elxr {
+ public:
+  using c_map_file_elxr::c_map_file_elxr;
+  std::unique_ptr<const line_pattern> line_regex() const override {
+    return std::make_unique<regex_pattern>(
+        "(section) ([._[:alnum:]]+) size ([[:xdigit:]]+) at ([[:xdigit:]]+)");
+  }
+};
+
+TEST(ElxrReaderTest, AVariantSuppliesItsOwnLineShape) {
+  const std::string listing =
+      "section .text size 100 at 2000\n A\n"
+      "   1 .bss 10 20 x\n A\n"
+      "section .debug_str size 10 at 0\n A\n"
+      "section .data size 20 at fedf0000\n A\n"
+      "section .rodata size 8 at 3000 \n A\n";
+  // The rest of parse is the family's: the attribute line after each
+  // section line, the rules that drop a section, the address mask.
+  EXPECT_EQ(
+      (std::vector<std::string>{".text@00002000+100", ".data@02DF0000+20"}),
+      describe(sections_of<own_shape_reader>(listing)));
 }
 
 }  // namespace

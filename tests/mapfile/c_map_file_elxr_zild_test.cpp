@@ -16,6 +16,7 @@ using morvek_test::capturing_reader;
 using morvek_test::describe;
 using morvek_test::scoped_file;
 using morvek_test::sections_of;
+using morvek_test::taken_from_line;
 
 // ".data" at 0x00012000, ".data_begin" at 0x00F00000 (masked from
 // 0x20F00000), both followed by their attribute lines.
@@ -39,9 +40,7 @@ TEST(ZildReaderTest, SectionLines) {
       {"  3 .data_beginning 10 20 x", {}},
   };
   for (const auto& c : cases) {
-    const std::string listing = std::string(c.line) + "\n  CONTENTS\n";
-    EXPECT_EQ(c.taken, describe(sections_of<c_map_file_elxr_zild>(listing)))
-        << c.line;
+    EXPECT_EQ(c.taken, taken_from_line<c_map_file_elxr_zild>(c.line)) << c.line;
   }
 }
 

@@ -5,14 +5,26 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapfile/map_section.h"
+#include "mapfile/section_audit.h"
 #include "mapfile/section_list.h"
 #include "memdef/c_memory_def.h"
 #include "test_util.h"
 
 namespace morvek_test {
+
+// A section of the given address, size and name, not placed.
+inline morvek::map_section section_at(std::uint32_t address, std::uint32_t size,
+                                      const std::string& name = "s") {
+  morvek::map_section section;
+  section.address = address;
+  section.size = size;
+  section.name = name;
+  return section;
+}
 
 // A listing reader that keeps a copy of the working list as post_process
 // leaves it: every section the reader took, in file order, before the
@@ -61,6 +73,46 @@ inline std::vector<std::string> describe(
 inline std::vector<std::string> describe(const morvek::section_list& list) {
   std::vector<std::string> out;
   for (const auto& section : list) out.push_back(describe(section));
+  return out;
+}
+
+// What `Reader` takes from one section line followed by an attribute line,
+// described.
+template <typename Reader>
+std::vector<std::string> taken_from_line(const std::string& line) {
+  return describe(sections_of<Reader>(line + "\n  CONTENTS, ALLOC, LOAD\n"));
+}
+
+// An audit that keeps what it is told, in order.
+class audit_log : public morvek::section_audit {
+ public:
+  using entry = std::pair<std::string, morvek::drop_reason>;
+  void dropped(const morvek::map_section& section,
+               morvek::drop_reason reason) override {
+    entries.push_back({section.name, reason});
+  }
+  std::vector<entry> entries;
+};
+
+struct audited_parse {
+  bool result = false;
+  morvek::section_list program_sections;
+  morvek::section_list memory_sections;
+  std::vector<audit_log::entry> told;  // what the audit was told, in order
+};
+
+// `Reader` on `map` as a map file, with an audit set.
+template <typename Reader>
+audited_parse parse_with_audit(const std::string& map,
+                               const morvek::c_memory_def& definition) {
+  const scoped_file file(map, ".map");
+  Reader reader(file.path());
+  audit_log audit;
+  reader.set_audit(&audit);
+  audited_parse out;
+  out.result =
+      reader.parse(&definition, &out.program_sections, &out.memory_sections);
+  out.told = audit.entries;
   return out;
 }
 

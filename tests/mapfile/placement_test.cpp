@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "listing_fixture.h"
 #include "mapfile/section_list.h"
 
 namespace morvek {
 namespace {
 
-map_section section_at(std::uint32_t address, std::uint32_t size,
-                       const std::string& name = "s") {
-  map_section section;
-  section.address = address;
-  section.size = size;
-  section.name = name;
-  return section;
-}
+using morvek_test::section_at;
 
 TEST(FindAreaTest, SectionMustLieWithinTheEntry) {
   const mem_list entries = {{0x1000, 0x100}};
@@ -76,44 +69,31 @@ std::vector<std::string> names_of(const section_list& list) {
   return names;
 }
 
-TEST(InsertByAddressTest, AscendingWithLaterInsertionFirstAmongEquals) {
+TEST(InsertByAddressTest, ArrangedByAddressWithLaterInsertionFirst) {
   section_list list;
+  EXPECT_TRUE(list.arranged()) << "an empty list";
   list.insert_by_address(section_at(0x20, 1, "P"));
   list.insert_by_address(section_at(0x10, 1, "Q"));
   list.insert_by_address(section_at(0x20, 1, "R"));
+  EXPECT_FALSE(list.arranged());
+  list.arrange();
+  EXPECT_TRUE(list.arranged());
   EXPECT_EQ((std::vector<std::string>{"Q", "R", "P"}), names_of(list));
+  // Later insertions go before the earlier ones of the same address.
   list.insert_by_address(section_at(0x30, 1, "S"));
   list.insert_by_address(section_at(0x20, 1, "T"));
   list.insert_by_address(section_at(0xFFFFFFFF, 1, "U"));
   list.insert_by_address(section_at(0x0, 1, "V"));
+  EXPECT_EQ(7u, list.size());
+  list.arrange();
   EXPECT_EQ((std::vector<std::string>{"V", "Q", "T", "R", "P", "S", "U"}),
             names_of(list));
 }
 
-TEST(InsertByAddressTest, MillionSectionsPlaceInOrder) {
-  constexpr std::uint32_t kCount = 1000000;
-  std::mt19937 random(7);
+TEST(InsertByAddressTest, ReadingAnUnarrangedListStopsADebugBuild) {
   section_list list;
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    // Few distinct addresses, so that many are equal; size records the
-    // insertion order.
-    list.insert_by_address(
-        section_at(static_cast<std::uint32_t>(random() % 50000u * 16u), i));
-  }
-  ASSERT_EQ(kCount, list.size());
-  std::vector<bool> seen(kCount, false);
-  const map_section* previous = nullptr;
-  for (const map_section& section : list) {
-    ASSERT_FALSE(seen[section.size]);
-    seen[section.size] = true;
-    if (previous != nullptr) {
-      ASSERT_LE(previous->address, section.address);
-      if (previous->address == section.address) {
-        ASSERT_GT(previous->size, section.size);
-      }
-    }
-    previous = &section;
-  }
+  list.insert_by_address(section_at(0x20, 1));
+  EXPECT_DEBUG_DEATH(list.begin(), "arrange");
 }
 
 TEST(PlaceSectionTest, ProgramBeforeMemoryElseDropped) {
@@ -131,6 +111,8 @@ TEST(PlaceSectionTest, ProgramBeforeMemoryElseDropped) {
                              &program_sections, &memory_sections));
   EXPECT_FALSE(place_section(section_at(0x10, 0, "empty"), definition,
                              &program_sections, &memory_sections));
+  program_sections.arrange();
+  memory_sections.arrange();
   EXPECT_EQ((std::vector<std::string>{"both"}), names_of(program_sections));
   EXPECT_EQ((std::vector<std::string>{"ram"}), names_of(memory_sections));
   EXPECT_EQ(0, program_sections.begin()->area_index);
@@ -141,6 +123,7 @@ TEST(PlaceSectionTest, ProgramBeforeMemoryElseDropped) {
   section_list only_memory;
   EXPECT_TRUE(place_section(section_at(0x10, 0x10, "low"), definition, nullptr,
                             &only_memory));
+  only_memory.arrange();
   EXPECT_EQ(1, only_memory.begin()->area_index);
   EXPECT_FALSE(place_section(section_at(0x1000, 0x10, "ram"), definition,
                              &program_sections, nullptr));

@@ -108,6 +108,8 @@ class FullReport : public ::testing::Test {
         section(".rodata", 0x800, 0x10, 0));
     report.program_sections.insert_by_address(
         section(".text", 0x8000, 0x20, 1));
+    report.program_sections.arrange();
+    report.memory_sections.arrange();
     compute_figures(report);
   }
   memory_report report;
@@ -205,6 +207,7 @@ TEST(MemoryReport, NoSearchesPrintsNoBreakdown) {
   memory_report report;
   report.definition.program_list = {{0, 0x100}};
   report.program_sections.insert_by_address(section(".text", 0, 0x10, 0));
+  report.program_sections.arrange();
   compute_figures(report);
   const std::string text = printed(report, "app.map");
   EXPECT_NE(text.find("  Prg seg0:"), std::string::npos);
@@ -217,6 +220,7 @@ TEST(MemoryReport, SegmentUsedBeyondItsSizeWrapsWhileRomFreeGoesNegative) {
   memory_report report;
   report.definition.program_list = {{0, 0x10}};
   report.program_sections.insert_by_address(section(".text", 0, 0x18, 0));
+  report.program_sections.arrange();
   compute_figures(report);
   const std::string text = printed(report, "app.map");
   EXPECT_NE(text.find("Free:     -8\n"), std::string::npos) << text;
@@ -245,6 +249,7 @@ TEST(MemoryReport, BitSectionsRoundForThePercentOnly) {
           section(".b2", 0x101, c.bits_b, 0, 1));
     }
     report.definition.program_list = {{0, 0x100}};
+    report.memory_sections.arrange();
     compute_figures(report);
     const std::string text = printed(report, "app.map");
     EXPECT_NE(text.find(c.used), std::string::npos) << c.bits_a << " " << text;
@@ -273,6 +278,7 @@ TEST(MemoryReport, ProgramSectionOutsideTheSegmentsIsSkipped) {
   report.definition.program_list = {{0, 0x100}};
   report.program_sections.insert_by_address(section(".text", 0, 0x10, 0));
   report.program_sections.insert_by_address(section(".bad", 0x20, 0x10, 7));
+  report.program_sections.arrange();
   report.searches = {make_search({"none"}, {}, {}),
                      make_search({"bad"}, {}, {})};
   compute_figures(report);

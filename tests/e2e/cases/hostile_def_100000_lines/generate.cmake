@@ -1,19 +1,9 @@
-include(${CMAKE_CURRENT_LIST_DIR}/../../generate_inputs.cmake)
-
-# Two segments and a RAM area, then 99,997 more lines: EXTERN blocks of one
-# byte each (every fourth line; they count as program), RESERVED ranges,
-# comments and blank lines. The EXTERN blocks from 0x1000 up lie in segment
-# 0, those from 0x40000 up in segment 1.
-set(lines "PROGRAM 0 40000\nPROGRAM 40000 40000\nMEMORY 2DF0000 10000\n")
-set(chunk "")
-foreach(i RANGE 1 24999)
-  math(EXPR address "0x1000 + ${i} * 16" OUTPUT_FORMAT HEXADECIMAL)
-  string(APPEND chunk "EXTERN ${address} 1\nRESERVED ${address} 10\n// line\n\n")
-  math(EXPR flush "${i} % 1000")
-  if(flush EQUAL 0)
-    string(APPEND lines "${chunk}")
-    set(chunk "")
-  endif()
-endforeach()
-string(APPEND lines "${chunk}SEARCH extern_\n")
-file(WRITE ${WORK_DIR}/def.txt "${lines}")
+# The definition of 100,000 lines is made once for all the tests that read
+# it, by the fixture e2e.shared_inputs (see ../../CMakeLists.txt), which
+# names its folder in MORVEK_E2E_SHARED_INPUTS.
+if(NOT DEFINED ENV{MORVEK_E2E_SHARED_INPUTS})
+  message(FATAL_ERROR "MORVEK_E2E_SHARED_INPUTS is not set: run the case "
+                      "through ctest, which runs e2e.shared_inputs first")
+endif()
+configure_file($ENV{MORVEK_E2E_SHARED_INPUTS}/def_100000_lines.txt
+               ${WORK_DIR}/def.txt COPYONLY)

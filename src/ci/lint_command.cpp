@@ -1,0 +1,155 @@
+#include "ci/lint_command.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "ci/export_document.h"
+#include "ci/init_memdef.h"
+#include "common/file_output.h"
+
+namespace morvek {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFindings = 1;
+constexpr int kUsage = 2;
+constexpr int kInputUnusable = 3;
+constexpr int kOutputUnwritable = 5;
+
+int fail(int code, const std::string& message) {
+  std::cerr << "morvek-ci: " << message << std::endl;
+  return code;
+}
+
+nlohmann::ordered_json path_or_null(const std::string& path) {
+  return path.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(path);
+}
+
+}  // namespace
+
+lint_command::lint_command(CLI::App& app)
+    : command_(app.add_subcommand(
+          "lint",
+          "Tell what is probably wrong with a memory definition and a map")) {
+  command_
+      ->add_option("TYPE", inputs_.type,
+                   "map type: Vexa, Orbo, Orbo_mem32_unlimited, Quil, Zild")
+      ->required();
+  command_
+      ->add_option("MEMDEF", inputs_.definition_path, "memory definition file")
+      ->required();
+  command_->add_option("MAP", inputs_.map_path,
+                       "linker map file (optional: the definition alone)");
+  command_->add_option("EEP", inputs_.eep_path,
+                       "EEPROM project source file (optional)");
+  command_->add_option("--format", format_, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  command_->add_flag("--werror", werror_, "treat warnings as errors");
+}
+
+int lint_command::run() const {
+  std::vector<lint_finding> findings;
+  std::string message;
+  switch (run_lint(inputs_, findings, message)) {
+    case lint_status::done:
+      break;
+    case lint_status::unknown_type:
+      return fail(kUsage, message);
+    case lint_status::unreadable:
+      return fail(kInputUnusable, message);
+  }
+  if (format_ == "json") {
+    const nlohmann::ordered_json inputs = {
+        {"type", inputs_.type},
+        {"memory_definition", inputs_.definition_path},
+        {"map", path_or_null(inputs_.map_path)},
+        {"eeprom_project", path_or_null(inputs_.eep_path)}};
+    std::cout << document_text(lint_document(inputs, findings));
+  } else {
+    print_findings(findings, std::cout);
+  }
+  std::cout << std::flush;
+  const lint_counts counts = count_findings(findings);
+  return counts.errors > 0 || (werror_ && counts.warnings > 0) ? kFindings
+                                                               : kOk;
+}
+
+init_command::init_command(CLI::App& app)
+    : command_(app.add_subcommand(
+          "init",
+          "Write a first memory definition from a linker script or "
+          "an image")) {
+  CLI::Option* script =
+      command_
+          ->add_option("--ld-script", ld_script_,
+                       "GNU ld linker script: the regions of its MEMORY "
+                       "block")
+          ->option_text("FILE");
+  CLI::Option* elf = command_
+                         ->add_option("--elf", elf_,
+                                      "ELF image: its allocated sections, "
+                                      "when no script is at hand")
+                         ->option_text("FILE");
+  script->excludes(elf);
+  elf->excludes(script);
+  command_->add_option("--type", type_,
+                       "the map type the definition is for (default "
+                       "Orbo_mem32_unlimited)");
+  command_
+      ->add_option("-o,--output", output_,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+}
+
+int init_command::run() const {
+  map_type_traits type;
+  if (!traits_of_type(type_, type)) {
+    std::string message = "unknown map type '" + type_ + "'";
+    const std::string nearest = nearest_type(type_);
+    if (!nearest.empty()) message += "; did you mean '" + nearest + "'?";
+    return fail(kUsage, message);
+  }
+  init_plan plan;
+  std::string message;
+  if (!ld_script_.empty()) {
+    std::ifstream file(ld_script_, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    if (!file) return fail(kInputUnusable, "cannot read '" + ld_script_ + "'");
+    ld_script script;
+    if (!parse_ld_script(text, script, message)) {
+      return fail(kInputUnusable, ld_script_ + ": " + message);
+    }
+    plan = plan_from_ld_script(script, ld_script_);
+  } else if (!elf_.empty()) {
+    std::vector<elf_block> blocks;
+    if (!read_elf_blocks(elf_, blocks, message)) {
+      return fail(kInputUnusable, message);
+    }
+    if (blocks.empty()) {
+      return fail(kInputUnusable, "'" + elf_ + "' has no allocated section");
+    }
+    plan = plan_from_elf(blocks, elf_);
+  } else {
+    return fail(kUsage, "init needs --ld-script FILE or --elf FILE");
+  }
+
+  std::ostringstream text;
+  for (const std::string& warning : write_memory_definition(plan, type, text)) {
+    std::cerr << "morvek-ci: warning: " << warning << std::endl;
+  }
+  if (output_.empty()) {
+    std::cout << text.str() << std::flush;
+    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+  }
+  std::string error;
+  return replace_file(output_, text.str(), file_mode::binary, error)
+             ? kOk
+             : fail(kOutputUnwritable,
+                    "cannot write '" + output_ + "': " + error);
+}
+
+}  // namespace morvek
