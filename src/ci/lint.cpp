@@ -71,9 +71,10 @@ lint_status run_lint(const lint_inputs& inputs,
     map.path = inputs.map_path;
     std::unique_ptr<c_map_file> reader = make_map_reader(inputs.type, "");
     const auto* listing = dynamic_cast<const c_map_file_elxr*>(reader.get());
-    read_map_listing(inputs.map_path,
-                     listing != nullptr ? &listing->line_regex() : nullptr,
-                     type.keyword == "Zild", map.listing);
+    const std::unique_ptr<const line_pattern> pattern =
+        listing != nullptr ? listing->line_regex() : nullptr;
+    read_map_listing(inputs.map_path, pattern.get(), type.keyword == "Zild",
+                     map.listing);
     if (!lint_map_shape(map, findings) && definition.definition.valid) {
       analysis_inputs analysed{inputs.type, inputs.definition_path,
                                inputs.map_path, std::string()};

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ci/audit.h"
+#include "common/text.h"
 #include "mapfile/c_map_file_elxr.h"
 #include "mapfile/map_reader_factory.h"
 #include "report/memory_report.h"
@@ -38,9 +39,6 @@ std::string names_text(const std::vector<std::string>& names) {
   return text;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 std::uint64_t place_key(std::uint32_t size, std::uint32_t address) {
   return (std::uint64_t{size} << 32) | address;
@@ -59,11 +57,10 @@ class map_checks {
         broken_lines_(error_lines(findings, definition.path)) {
     for (const std::string& keyword : type_keywords()) {
       if (keyword == type.keyword) continue;
-      std::unique_ptr<c_map_file> reader = make_map_reader(keyword, "");
-      if (dynamic_cast<const c_map_file_elxr*>(reader.get()) != nullptr) {
-        other_readers_.emplace_back(
-            keyword, std::unique_ptr<c_map_file_elxr>(
-                         static_cast<c_map_file_elxr*>(reader.release())));
+      const std::unique_ptr<c_map_file> reader = make_map_reader(keyword, "");
+      const auto* listing = dynamic_cast<const c_map_file_elxr*>(reader.get());
+      if (listing != nullptr) {
+        other_patterns_.emplace_back(keyword, listing->line_regex());
       }
     }
     const std::vector<listing_section>& sections = map.listing.sections;
@@ -129,9 +126,10 @@ class map_checks {
   std::size_t cursor_ = 0;
   // The listing lines by size and address as the reader sees it.
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_place_;
-  // The listing readers of the other types, for the lines they would take.
-  std::vector<std::pair<std::string, std::unique_ptr<c_map_file_elxr>>>
-      other_readers_;
+  // The line patterns of the other listing types, for the lines they would
+  // take.
+  std::vector<std::pair<std::string, std::unique_ptr<const line_pattern>>>
+      other_patterns_;
 };
 
 bool map_checks::has_error_at(const memdef_line& line) const {
@@ -235,8 +233,8 @@ std::string map_checks::other_types_taking(
     const listing_section& record) const {
   std::vector<std::string> takers;
   line_groups groups;
-  for (const auto& [keyword, reader] : other_readers_) {
-    if (reader->line_regex().match(record.text, groups)) {
+  for (const auto& [keyword, pattern] : other_patterns_) {
+    if (pattern->match(record.text, groups)) {
       takers.push_back(keyword);
     }
   }

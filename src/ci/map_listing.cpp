@@ -5,7 +5,9 @@
 #include "common/char_class.h"
 #include "common/hex_number.h"
 #include "common/line_reader.h"
+#include "common/text.h"
 #include "mapfile/c_map_file.h"
+#include "mapfile/c_map_file_elxr_zild.h"
 
 // The listing as the reader walks it: a line its pattern takes is a
 // section, and the next non-empty line is its attribute line, whatever it
@@ -19,9 +21,6 @@ namespace morvek {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 std::size_t name_column(std::string_view line) {
   std::size_t column = 0;
@@ -63,16 +62,17 @@ bool read_map_listing(const std::string& path, const line_pattern* pattern,
                       bool stack_symbols, map_listing& listing) {
   line_reader file;
   if (!file.open(path)) return false;
-  const line_pattern any_name = line_pattern::free_names();
-  const symbol_pattern stack_begin("__stack_begin");
-  const symbol_pattern stack_end("__stack_end");
+  const free_names_pattern any_name;
+  const symbol_pattern& stack_begin =
+      c_map_file_elxr_zild::stack_begin_pattern();
+  const symbol_pattern& stack_end = c_map_file_elxr_zild::stack_end_pattern();
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t waiting = kNone;   // a taken section before its attribute line
   std::size_t unlisted = kNone;  // a section line the pattern does not take
   std::string_view line;
   line_groups groups;
   std::size_t number = 0;
-  while (file.next(line, c_map_file::kMaxLineLength)) {
+  while (file.next(line, c_map_file::kMaxReadLineLength)) {
     ++number;
     if (number == 1 && line.substr(0, 4) ==
                            "\x7f"
@@ -86,10 +86,9 @@ bool read_map_listing(const std::string& path, const line_pattern* pattern,
     if (line.substr(0, 14) == "Memory map of ") listing.is_altium = true;
     if (contains(line, "ALLOC")) listing.has_alloc_word = true;
     if (stack_symbols && contains(line, "__stack_")) {
-      std::string_view value;
-      if (stack_begin.match(line, value)) {
+      if (stack_begin.match(line, groups)) {
         listing.stack_begin_line = number;
-      } else if (stack_end.match(line, value)) {
+      } else if (stack_end.match(line, groups)) {
         listing.stack_end_line = number;
       } else if (listing.malformed_stack_line == 0 &&
                  (contains(line, "__stack_begin") ||

@@ -2,18 +2,15 @@
 
 #include "common/char_class.h"
 #include "common/line_reader.h"
+#include "memdef/c_memory_def.h"
 
 // The reader's rules, restated for finding where things stand (see
-// memdef/c_memory_def.cpp): lines of at most 1023 characters, a comment
-// only where the line's first "/" is followed by a second one, and the first
-// keyword of the order SEARCH, PROGRAM, MEMORY, EEPROM, RESERVED, EXTERN
-// found anywhere in the code deciding the line.
+// memdef/c_memory_def.cpp): lines of at most kMaxDefinitionLineLength
+// characters, a comment only where the line's first "/" is followed by a second
+// one, and the first keyword of the order SEARCH, PROGRAM, MEMORY, EEPROM,
+// RESERVED, EXTERN found anywhere in the code deciding the line.
 
 namespace morvek {
-
-namespace {
-constexpr std::size_t kMaxLineLength = 1023;
-}
 
 std::string_view keyword_text(memdef_keyword keyword) {
   switch (keyword) {
@@ -61,7 +58,7 @@ bool scan_memdef_lines(const std::string& path,
   std::size_t counts[std::size(kMemdefKeywords)] = {};
   std::string_view text;
   std::size_t number = 0;
-  while (file.next(text, kMaxLineLength)) {
+  while (file.next(text, c_memory_def::kMaxDefinitionLineLength)) {
     memdef_line line;
     line.number = ++number;
     line.text = std::string(text);

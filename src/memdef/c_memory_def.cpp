@@ -21,8 +21,6 @@ namespace morvek {
 
 namespace {
 
-// The longest line processed; the rest of a longer line is skipped.
-constexpr std::size_t kMaxDefinitionLineLength = 1023;
 constexpr std::size_t kListCapacity = 1024;
 
 // Only the first "/" counts: "//" there starts a comment, and a later "//"
@@ -81,7 +79,7 @@ bool c_memory_def::read(const std::string& path, search_list& searches) {
   if (!file.open(path)) return false;
 
   std::string_view line;
-  while (file.next(line, kMaxDefinitionLineLength)) {
+  while (file.next(line, c_memory_def::kMaxDefinitionLineLength)) {
     line = cut_comment(line);
     for (const auto& kind : keywords) {
       if (!contains(line, kind.keyword)) continue;

@@ -1,6 +1,7 @@
 #ifndef MORVEK_MEMDEF_C_MEMORY_DEF_H
 #define MORVEK_MEMDEF_C_MEMORY_DEF_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,9 @@ class c_memory_def {
   // entry afterwards; false also when the file cannot be opened (a
   // directory included). The caller keeps the result in `valid`.
   bool read(const std::string& path, search_list& searches);
+
+  // The longest line read processes; the rest of a longer line is skipped.
+  static constexpr std::size_t kMaxDefinitionLineLength = 1023;
 
   // Entry `index` of program_list, or {0, 0} when there is none.
   mem_entry program_at(std::uint32_t index) const;
