@@ -10,6 +10,7 @@
 #include "ci/compare_output_parts.h"
 #include "ci/export_document.h"
 #include "ci/html_assets.h"
+#include "ci/lint_finding.h"
 #include "ci/markup_text.h"
 #include "ci/picture_style.h"
 #include "ci/svg_charts.h"

@@ -207,17 +207,6 @@ std::string coord(double value) {
   return text;
 }
 
-std::string address_text(std::uint64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value & 0xFu]);
-    value >>= 4;
-  } while (value != 0);
-  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-  return "0x" + digits;
-}
-
 std::string size_text(double bytes) {
   const double magnitude = std::fabs(bytes);
   if (magnitude < 1024) return bytes_text(bytes) + " B";

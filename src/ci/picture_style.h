@@ -65,9 +65,6 @@ std::string swatch(const fill& paint, double x, double y, double size);
 std::string fixed_text(double value, int decimals);
 // A coordinate of a drawing: at most one decimal, no exponent.
 std::string coord(double value);
-// An address: "0x" and at least eight upper-case hexadecimal digits (an
-// entry's end may lie beyond 32 bits).
-std::string address_text(std::uint64_t value);
 // A count of bytes for a label: "512 B", "4.0 KiB", "1.5 MiB".
 std::string size_text(double bytes);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ci/compare_output_parts.h"
+#include "ci/lint_finding.h"
 #include "ci/markup_text.h"
 
 namespace morvek {
