@@ -635,7 +635,8 @@ void table_filter(const char* table, std::ostream& out) {
       << "-status\" aria-live=\"polite\"></span></div>\n";
 }
 
-void write_sections_table(const memory_picture& picture,
+void write_sections_table(const figure_source& doc,
+                          const memory_picture& picture,
                           const page_options& options, std::ostream& out) {
   out << "<section id=\"sections\" aria-labelledby=\"sections-h\"><h2 "
          "id=\"sections-h\">Largest sections</h2>\n";
@@ -667,10 +668,8 @@ void write_sections_table(const memory_picture& picture,
         << where_of(s) << "</td><td><code>" << address_text(s.address)
         << "</code></td><td class=\"n\" data-v=\"" << fixed_text(s.bytes(), 3)
         << "\">"
-        << figure_source::element(
-               json(s.size).dump(),
-               "sections." + std::to_string(s.index) + ".size", s.size, kExact,
-               s.bits ? " bits" : "")
+        << doc.data("sections." + std::to_string(s.index) + ".size", kExact,
+                    s.bits ? " bits" : "")
         << "</td><td>" << markup_text(search) << "</td></tr>\n";
   }
   out << "</tbody></table>";
@@ -979,7 +978,7 @@ void write_build_page(const json& document, const memory_picture& picture,
   write_treemap(picture, nullptr, out);
   write_eeprom(doc, out);
   write_budget(options.budget, out);
-  write_sections_table(picture, options, out);
+  write_sections_table(doc, picture, options, out);
   if (picture.has_symbols) write_parts_table(picture, true, options, out);
   if (picture.has_files) write_parts_table(picture, false, options, out);
   page_end(summary_of(document), options, out);
