@@ -11,8 +11,9 @@ banks, the RAM, a reserved block and five searches, the last of which
 matches every program section again. The output is the same
 for the same arguments on every run.
 
-usage: generate_report_inputs.py SECTIONS OUTPUT_DIR
-writes OUTPUT_DIR/many.memdef and OUTPUT_DIR/many.map
+usage: generate_report_inputs.py SECTIONS OUTPUT_DIR [SEED [NAME]]
+writes OUTPUT_DIR/NAME.memdef and OUTPUT_DIR/NAME.map (NAME: many); another
+SEED gives other sizes for the same section names, as the next build would.
 """
 
 import os
@@ -26,9 +27,12 @@ BANK = 0x00800000
 def main():
     count = int(sys.argv[1])
     out_dir = sys.argv[2]
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261214
+    name = sys.argv[4] if len(sys.argv) > 4 else "many"
     os.makedirs(out_dir, exist_ok=True)
-    rng = random.Random(20261214)
-    with open(os.path.join(out_dir, "many.memdef"), "w") as out:
+    rng = random.Random(seed)
+    kinds_rng = random.Random(20261214)  # the same names for every seed
+    with open(os.path.join(out_dir, name + ".memdef"), "w") as out:
         out.write("// %d generated sections\n" % count)
         out.write("PROGRAM 0x%08X 0x%08X\n" % (FLASH0, BANK))
         out.write("PROGRAM 0x%08X 0x%08X\n" % (FLASH1, BANK))
@@ -49,21 +53,21 @@ def main():
              (".data.v", "ram", 0.12), (".bss.v", "ram", 0.12)]
     weights = [k[2] for k in kinds]
     for index in range(count):
-        prefix, area, _ = rng.choices(kinds, weights)[0]
+        prefix, area, _ = kinds_rng.choices(kinds, weights)[0]
         # Most sections are tens of bytes, a few are kilobytes.
         size = max(2, int(rng.lognormvariate(4.0, 1.4))) & ~1
         if address[area] + size > {"flash0": FLASH0 + BANK,
                                    "flash1": FLASH1 + BANK - 0x1000,
                                    "ram": RAM + 0x400000}[area]:
             continue
-        name = "%s%d" % (prefix, index)
+        section = "%s%d" % (prefix, index)
         attributes = "ALLOC" if prefix.startswith(".bss") else \
             "CONTENTS, ALLOC, LOAD, READONLY, CODE"
         lines.append("%5d %-13s %08x  %08x  %08x  %08x  2**2" % (
-            index, name, size, address[area], address[area], 0x1000))
+            index, section, size, address[area], address[area], 0x1000))
         lines.append("                  " + attributes)
         address[area] += (size + 3) & ~3
-    with open(os.path.join(out_dir, "many.map"), "w") as out:
+    with open(os.path.join(out_dir, name + ".map"), "w") as out:
         out.write("\n".join(lines) + "\n")
 
 
