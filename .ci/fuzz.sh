@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The fuzz suite: every reader's libFuzzer target (and the two for the line
-# reader and the line patterns under them) built with clang, AddressSanitizer
+# reader and the line patterns under them, and the two for morvek-ci's
+# budget file and export document) built with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer, each run for a bounded time from the seeds
 # in the tree. Fails on any finding. fuzz/run_long.sh is the long local run.
 set -euo pipefail
@@ -10,7 +11,8 @@ seconds="${FUZZ_SECONDS:-40}"
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends clang cmake make >/dev/null
+apt-get install -y -qq --no-install-recommends clang cmake make \
+  nlohmann-json3-dev libcli11-dev libelf-dev pkg-config >/dev/null
 # The sanitizer and libFuzzer runtimes: named libclang-rt-14-dev on some
 # releases, libclang-rt-dev (which pulls in the versioned one) on others.
 apt-get install -y -qq --no-install-recommends libclang-rt-dev >/dev/null ||

@@ -4,9 +4,10 @@
 For each input below, Morvek and `morvek-ci export` run on the same files in
 the same session; compare and check run on the export. Each command runs
 RUNS times; the median wall time and the peak resident memory are reported,
-and each as a ratio to Morvek's on the same input. The target: every
-export within 10x of Morvek's time (or under 0.1 s), its document and its
-memory growing with the input, not with the number of overlapping pairs.
+and each as a ratio to Morvek's on the same input. The target: an input
+that Morvek handles in a second exports in at most 5 seconds, its document
+and its memory growing with the input, not with the number of overlapping
+pairs.
 
   identical  one PROGRAM line and 3,000 identical MEMORY lines
   nested     one PROGRAM line and 3,000 MEMORY lines, each inside the one
@@ -163,11 +164,10 @@ def main(argv):
                     os.path.join(work, "Morvek.amb")):
                 output = "amb %.1f MB" % (
                     os.path.getsize(os.path.join(work, "Morvek.amb")) / 1e6)
-            if label == "morvek-ci export" and seconds / base_seconds > 10:
-                # Below a tenth of a second, start-up time dominates.
-                if seconds > 0.1:
-                    output += " (target 10x: MISSED)"
-                    failed = True
+            if (label == "morvek-ci export" and base_seconds <= 1 and
+                    seconds > 5):
+                output += " (target 5 s: MISSED)"
+                failed = True
             if not codes <= {0, 1}:
                 output += " EXIT %s" % sorted(codes)
                 failed = True

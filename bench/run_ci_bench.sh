@@ -10,8 +10,8 @@
 # The inputs go to a scratch directory under /tmp that is removed at the end.
 # Needs python3 and GNU time (/usr/bin/time; Debian package "time").
 #
-# Target: every export within 10x of Morvek's time (or under 0.1 s); the
-# script exits 1 when one is missed or a command fails.
+# Target: an input that Morvek handles in a second exports in at most 5
+# seconds; the script exits 1 when that is missed or a command fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -12,7 +12,7 @@ out="${1:?usage: collect_seeds.sh OUT_DIR}"
 max_seed_bytes=65536
 
 listing_targets="fuzz_orbo fuzz_quil fuzz_zild fuzz_orbo_mem32_unlimited"
-all_targets="fuzz_memdef $listing_targets fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern"
+all_targets="fuzz_memdef $listing_targets fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern fuzz_budget fuzz_export_document"
 for target in $all_targets; do mkdir -p "$out/$target"; done
 
 count=0
@@ -55,6 +55,15 @@ for case_dir in "$root"/tests/e2e/cases/*/; do
   [ -n "$def" ] && add fuzz_memdef "$case_dir/$def"
   [ -n "$map" ] && add_map "$type" "$case_dir/$map"
   [ -n "$eep" ] && add fuzz_eep "$case_dir/$eep"
+done
+
+# morvek-ci's cases: budget files, and export documents (the expected output
+# of each JSON export, and the documents the cases hold).
+for file in "$root"/tests/ci/inputs/budget*.txt "$root"/tests/ci/cases/*/*.txt; do
+  add fuzz_budget "$file"
+done
+for file in "$root"/tests/ci/cases/export_*_json/expected_stdout "$root"/tests/ci/cases/*/*.json; do
+  add fuzz_export_document "$file"
 done
 
 # Samples of each format, in case the tree holds none yet.
@@ -143,5 +152,31 @@ printf '\2  1 .data_begin   00000000  00f00000  x' >"$out/fuzz_line_pattern/zild
 printf '\3   5 [.bss] 00000100 fedf9000 x' >"$out/fuzz_line_pattern/free.txt"
 printf '\4fedf8000 A __stack_begin' >"$out/fuzz_line_pattern/begin.txt"
 printf '\5fedf9000 A __stack_end' >"$out/fuzz_line_pattern/end.txt"
+
+cat >"$out/fuzz_budget/sample.txt" <<'TEXT'
+// every rule shape
+ROM max 90%
+RAM max 0x3000              // comment
+SEGMENT 1 max 95.5%
+SEARCH ".text !.text." growth 256
+SEARCH "//" max 0%
+ROM growth 1%
+RAM growth 0
+TEXT
+printf 'ROM max 90%%
+SEARCH ".text
+RAM max
+' >"$out/fuzz_budget/broken.txt"
+cat >"$out/fuzz_export_document/sample.json" <<'TEXT'
+{"schema": 1, "inputs": {"type": "Orbo", "map": "a.map"},
+ "ram": {"total": 1024, "used": 64.5, "percent": 6.3},
+ "rom": {"total": 4096, "used": 2304, "percent": null},
+ "segments": [{"total": 4096, "used": 2304, "percent": 56.25}],
+ "searches": [{"text": ".text ", "total": 2048, "share": 88.9}],
+ "sections": [{"name": ".text", "list": "program", "area_index": 0,
+               "size": 2048, "bit_flag": 0},
+              {"name": "flags", "list": "memory", "area_index": 0,
+               "size": 12, "bit_flag": 1}]}
+TEXT
 
 echo "collect_seeds: $count files from the tree, samples added, in $out"

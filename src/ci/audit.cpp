@@ -55,10 +55,6 @@ void add_entries(const mem_list& entries, area_list list,
   }
 }
 
-}  // namespace
-
-namespace {
-
 bool overlap(const flat_entry& a, const flat_entry& b) {
   return a.start < b.end && b.start < a.end;
 }

@@ -13,8 +13,9 @@
 #include "ci/budget_parser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 #include "ci/snapshot.h"
 #include "ci/text_file.h"
@@ -106,8 +107,11 @@ bool parse_percent(std::string_view text, double& value) {
     }
   }
   if (digits == 0 || dots > 1) return false;
-  value = std::strtod(std::string(text).c_str(), nullptr);
-  return std::isfinite(value);
+  // from_chars reads a point as the point, whatever the process's locale.
+  const char* end = text.data() + text.size();
+  const std::from_chars_result read =
+      std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
 }
 
 // Parses one rule; false with what was expected in `expected`.

@@ -2,8 +2,26 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace morvek {
+
+namespace {
+
+// `value` in fixed notation with `decimals` digits after the point, and a
+// sign also when positive if `plus`; the point is a point whatever the
+// process's locale.
+std::string fixed_text(double value, int decimals, bool plus = false) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  if (plus) text << std::showpos;
+  text << std::fixed << std::setprecision(decimals) << value;
+  return text.str();
+}
+
+}  // namespace
 
 std::string printable(const std::string& name) {
   std::string text;
@@ -28,13 +46,10 @@ std::string printable(const std::string& name) {
 
 std::string bytes_text(double value) {
   if (std::isnan(value)) return "-";
-  char text[64];
   if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
+    return fixed_text(value, 0);
   }
-  std::snprintf(text, sizeof text, "%.3f", value);
-  std::string result = text;
+  std::string result = fixed_text(value, 3);
   result.erase(result.find_last_not_of('0') + 1);
   return result;
 }
@@ -46,9 +61,7 @@ std::string signed_bytes(double value) {
 std::string percent_text(double value) {
   if (std::isnan(value)) return "-";
   if (std::isinf(value)) return value > 0 ? "inf%" : "-inf%";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f%%", value);
-  return text;
+  return fixed_text(value, 2) + "%";
 }
 
 namespace {
@@ -58,9 +71,7 @@ namespace {
 std::string signed_hundredths(double value, const char* unit) {
   if (!std::isfinite(value)) return "-";
   if (std::fabs(value) < 0.005) return std::string("0.00") + unit;
-  char text[64];
-  std::snprintf(text, sizeof text, "%+.2f%s", value, unit);
-  return text;
+  return fixed_text(value, 2, true) + unit;
 }
 
 }  // namespace
@@ -122,9 +133,7 @@ namespace {
 // A rule's limit as written: "256", "90%", "2.5%".
 std::string limit_text(const budget_rule& rule) {
   if (!rule.percent) return bytes_text(rule.limit);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", rule.limit);
-  std::string result = text;
+  std::string result = fixed_text(rule.limit, 6);
   result.erase(result.find_last_not_of('0') + 1);
   if (result.back() == '.') result.pop_back();
   return result + "%";

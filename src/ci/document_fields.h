@@ -8,24 +8,25 @@
 
 namespace morvek {
 
-// Reads the fields of an export document without exceptions: each accessor
+// Reads the fields of a JSON document without exceptions. Each accessor
 // checks the field's kind first; the first field that is missing or of the
-// wrong kind sets `message` ("'rom.used' is not a number"), and every
-// accessor after it returns its empty value. `where` is the path of the
-// object that holds the field ("rom", "sections[3]"), empty at the top.
+// wrong kind is recorded in `message` as "'ram.used' is not a number", and
+// every later call returns a default value and records nothing. `where`
+// names the object that holds the field ("segments[2]"; empty at the top).
 class field_reader {
  public:
   explicit field_reader(std::string& message) : message_(message) {}
 
   bool ok() const { return message_.empty(); }
 
+  // The field, or nullptr when it is missing.
   const nlohmann::json* member(const nlohmann::json& object, const char* key,
                                const std::string& where);
   const nlohmann::json* array(const nlohmann::json& object, const char* key,
                               const std::string& where);
   const nlohmann::json* object(const nlohmann::json& parent, const char* key,
                                const std::string& where);
-  // A JSON number; with `null_allowed`, null reads as not a number.
+  // A null field is not a number, or a NaN when `null_allowed`.
   double number(const nlohmann::json& object, const char* key,
                 const std::string& where, bool null_allowed = false);
   std::int64_t integer(const nlohmann::json& object, const char* key,
@@ -33,15 +34,14 @@ class field_reader {
   std::string text(const nlohmann::json& object, const char* key,
                    const std::string& where);
 
-  // Sets the message for `key` of `where` unless one is set: "'where.key'
-  // what".
+  // Records "'WHERE.KEY' WHAT" unless a field was recorded before.
   void fail(const std::string& where, const char* key, const char* what);
 
  private:
   std::string& message_;
 };
 
-// "sections[3]": the path of an element of a list.
+// "segments[2]": the name of an element of a list.
 std::string indexed(const char* list, std::size_t i);
 
 }  // namespace morvek

@@ -3,10 +3,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <locale>
 #include <sstream>
 
+#include "ci/ci_finding.h"
 #include "ci/export_document.h"
 #include "ci/init_memdef.h"
+#include "ci/output_github.h"
+#include "ci/output_gitlab.h"
 #include "common/file_output.h"
 
 namespace morvek {
@@ -45,8 +49,11 @@ lint_command::lint_command(CLI::App& app)
                        "linker map file (optional: the definition alone)");
   command_->add_option("EEP", inputs_.eep_path,
                        "EEPROM project source file (optional)");
-  command_->add_option("--format", format_, "text (default) or json")
-      ->check(CLI::IsMember({"text", "json"}));
+  command_
+      ->add_option("--format", format_,
+                   "text (default) or json; for a CI system github (workflow "
+                   "commands) or gitlab (Code Quality report)")
+      ->check(CLI::IsMember({"text", "json", "github", "gitlab"}));
   command_->add_flag("--werror", werror_, "treat warnings as errors");
 }
 
@@ -68,10 +75,17 @@ int lint_command::run() const {
         {"map", path_or_null(inputs_.map_path)},
         {"eeprom_project", path_or_null(inputs_.eep_path)}};
     std::cout << document_text(lint_document(inputs, findings));
+  } else if (format_ == "github") {
+    print_github_commands(lint_ci_findings(findings), std::cout);
+  } else if (format_ == "gitlab") {
+    print_gitlab_code_quality(lint_ci_findings(findings), std::cout);
   } else {
     print_findings(findings, std::cout);
   }
   std::cout << std::flush;
+  if (!std::cout) {
+    return fail(kOutputUnwritable, "cannot write standard output");
+  }
   const lint_counts counts = count_findings(findings);
   return counts.errors > 0 || (werror_ && counts.warnings > 0) ? kFindings
                                                                : kOk;
@@ -138,12 +152,14 @@ int init_command::run() const {
   }
 
   std::ostringstream text;
+  text.imbue(std::locale::classic());
   for (const std::string& warning : write_memory_definition(plan, type, text)) {
     std::cerr << "morvek-ci: warning: " << warning << std::endl;
   }
   if (output_.empty()) {
     std::cout << text.str() << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+    return std::cout ? kOk
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
   std::string error;
   return replace_file(output_, text.str(), file_mode::binary, error)

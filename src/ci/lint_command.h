@@ -9,10 +9,11 @@
 
 namespace morvek {
 
-// `morvek-ci lint TYPE MEMDEF [MAP [EEP]] [--format text|json] [--werror]`:
-// prints the findings, one a line, or the lint document. Exit codes: 0 no
-// error, 1 errors found (or warnings, with --werror), 2 wrong command line
-// or unknown type, 3 an input cannot be read.
+// `morvek-ci lint TYPE MEMDEF [MAP [EEP]] [--format text|json|github|gitlab]
+// [--werror]`: prints the findings, one a line, the lint document, or the
+// findings as GitHub workflow commands or a GitLab Code Quality report. Exit
+// codes: 0 no error, 1 errors found (or warnings, with --werror), 2 wrong
+// command line or unknown type, 3 an input cannot be read.
 class lint_command {
  public:
   explicit lint_command(CLI::App& app);

@@ -1,15 +1,17 @@
 // morvek-ci: Morvek's analysis for CI pipelines. `export` writes the report
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
-// export against a memory budget; `html` draws a build, or the change
-// between two exports, as a self-contained page, and `svg` (or `html
-// --format svg`) the memory map alone; `lint` tells what is probably wrong
-// with the inputs and `init` writes a first memory definition. Output goes
-// to standard output, each failure to the error stream as one line, and so
-// does export's note on a map in which no section was placed.
+// export against a memory budget; `metrics` gives one export's figures to
+// a metrics system; `html` draws a build, or the change between two
+// exports, as a self-contained page, and `svg` (or `html --format svg`) the
+// memory map alone; `lint` tells what is probably wrong with the inputs and
+// `init` writes a first memory definition. Output goes to standard output,
+// each failure to the error stream as one line, and so does export's note on
+// a map in which no section was placed.
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -20,12 +22,15 @@
 #include "ci/analysis.h"
 #include "ci/budget_check.h"
 #include "ci/budget_parser.h"
+#include "ci/ci_output.h"
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/lint_command.h"
+#include "ci/output_openmetrics.h"
 #include "ci/picture_command.h"
 #include "ci/snapshot.h"
+#include "common/file_output.h"
 
 using namespace morvek;
 
@@ -44,16 +49,27 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-// Writes `text` to `path`, or to standard output when `path` is empty.
+// Writes `text` to `path` as a whole (the old file stays as it was when that
+// fails), or to standard output when `path` is empty.
 int write_output(const std::string& text, const std::string& path) {
   if (path.empty()) {
     std::cout << text << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
+    return std::cout ? kOk
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return file ? kOk : fail(kOutputUnwritable, "cannot write '" + path + "'");
+  std::string reason;
+  if (!replace_file(path, text, file_mode::binary, reason)) {
+    return fail(kOutputUnwritable, "cannot write '" + path + "': " + reason);
+  }
+  return kOk;
+}
+
+// A stream for a report: numbers in it are written alike whatever locale
+// the process was given.
+std::ostringstream report_stream() {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  return text;
 }
 
 struct export_options {
@@ -74,6 +90,14 @@ struct check_options {
   std::string now;
   std::string budget;
   std::string format = "text";
+  bool allow_empty = false;
+};
+
+struct metrics_options {
+  std::string document;
+  std::string format = "openmetrics";
+  std::vector<std::string> labels;  // NAME=VALUE
+  std::string output;
   bool allow_empty = false;
 };
 
@@ -131,6 +155,32 @@ int check_budget_file(const std::string& path, const build_snapshot* base,
   return kInputUnusable;
 }
 
+// Appends `markdown` to the file that GITHUB_STEP_SUMMARY names, where
+// GitHub Actions shows it on the run's summary page; nothing without it.
+int append_step_summary(const std::string& markdown) {
+  const char* path = std::getenv("GITHUB_STEP_SUMMARY");
+  if (path == nullptr || *path == '\0') return kOk;
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << markdown;
+  file.close();
+  return file ? kOk
+              : fail(kOutputUnwritable, "cannot append to the step summary '" +
+                                            std::string(path) + "'");
+}
+
+// The output of compare or check in a CI system's format: `markdown`, the
+// report as markdown, goes to GitHub's step summary first.
+int print_for_ci(ci_format format, const build_snapshot& now,
+                 const budget_outcome& budget, const std::string& markdown,
+                 std::ostream& text) {
+  if (format == ci_format::github) {
+    const int code = append_step_summary(markdown);
+    if (code != kOk) return code;
+  }
+  print_ci_output(format, now, budget, text);
+  return kOk;
+}
+
 // Writes the printed report; then a broken budget rule makes the exit code.
 int write_report_and_judge(const std::ostringstream& text,
                            const budget_outcome& budget) {
@@ -145,7 +195,7 @@ int run_export(const export_options& options) {
   if (!run_analysis(options.inputs, result, message)) {
     return fail(kInputUnusable, message);
   }
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   if (options.format == "csv") {
     write_csv(result, text);
   } else {
@@ -161,6 +211,11 @@ int run_export(const export_options& options) {
 }
 
 int run_compare(const compare_options& options) {
+  ci_format system;
+  const bool for_ci = ci_format_named(options.format, system);
+  if (for_ci && needs_budget(system) && options.budget.empty()) {
+    return fail(kUsage, "--format " + options.format + " needs --budget");
+  }
   build_snapshot base;
   build_snapshot now;
   int code = read_build(options.base, options.allow_empty, base);
@@ -172,9 +227,17 @@ int run_compare(const compare_options& options) {
     code = check_budget_file(options.budget, &base, now, budget);
     if (code != kOk) return code;
   }
-  std::ostringstream text;
-  print_comparison(compare_builds(base, now), has_budget ? &budget : nullptr,
-                   format_named(options.format), text);
+  const build_comparison comparison = compare_builds(base, now);
+  const budget_outcome* rules = has_budget ? &budget : nullptr;
+  std::ostringstream text = report_stream();
+  if (for_ci) {
+    std::ostringstream markdown = report_stream();
+    print_comparison(comparison, rules, report_format::markdown, markdown);
+    code = print_for_ci(system, now, budget, markdown.str(), text);
+    if (code != kOk) return code;
+  } else {
+    print_comparison(comparison, rules, format_named(options.format), text);
+  }
   return write_report_and_judge(text, budget);
 }
 
@@ -185,9 +248,34 @@ int run_check(const check_options& options) {
   budget_outcome budget;
   code = check_budget_file(options.budget, nullptr, build, budget);
   if (code != kOk) return code;
-  std::ostringstream text;
-  print_check(build, budget, format_named(options.format), text);
+  std::ostringstream text = report_stream();
+  ci_format system;
+  if (ci_format_named(options.format, system)) {
+    std::ostringstream markdown = report_stream();
+    print_check(build, budget, report_format::markdown, markdown);
+    code = print_for_ci(system, build, budget, markdown.str(), text);
+    if (code != kOk) return code;
+  } else {
+    print_check(build, budget, format_named(options.format), text);
+  }
   return write_report_and_judge(text, budget);
+}
+
+int run_metrics(const metrics_options& options) {
+  std::vector<metric_label> labels;
+  std::string message;
+  if (!parse_metric_labels(options.labels, labels, message)) {
+    return fail(kUsage, message);
+  }
+  build_snapshot build;
+  const int code = read_build(options.document, options.allow_empty, build);
+  if (code != kOk) return code;
+  std::ostringstream text;
+  print_metrics(build, labels,
+                options.format == "prometheus" ? metrics_format::prometheus
+                                               : metrics_format::openmetrics,
+                text);
+  return write_output(text.str(), options.output);
 }
 
 // html and svg: the page (or the map) of one build analyzed as export
@@ -231,8 +319,7 @@ int run_picture(const picture_options& options) {
                           now.snapshot, budget);
     if (code != kOk) return code;
   }
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
+  std::ostringstream text = report_stream();
   write_picture(
       options.format == "svg" ? picture_format::svg : picture_format::html,
       change ? &base : nullptr, now, options.budget.empty() ? nullptr : &budget,
@@ -244,8 +331,12 @@ int run_picture(const picture_options& options) {
 }
 
 void add_format_option(CLI::App* command, std::string& format) {
-  command->add_option("--format", format, "text (default), markdown or json")
-      ->check(CLI::IsMember({"text", "markdown", "json"}));
+  command
+      ->add_option("--format", format,
+                   "text (default), markdown or json; for a CI system junit, "
+                   "github or gitlab")
+      ->check(CLI::IsMember(
+          {"text", "markdown", "json", "junit", "github", "gitlab"}));
 }
 
 void add_allow_empty_flag(CLI::App* command, bool& allow_empty) {
@@ -307,6 +398,28 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
   return command;
 }
 
+CLI::App* add_metrics_command(CLI::App& app, metrics_options& options) {
+  CLI::App* command = app.add_subcommand(
+      "metrics", "Write the figures of one exported build as metrics");
+  command->add_option("DOCUMENT", options.document, "export of the build")
+      ->required();
+  command
+      ->add_option("--format", options.format,
+                   "openmetrics (default) or prometheus (text format 0.0.4)")
+      ->check(CLI::IsMember({"openmetrics", "prometheus"}));
+  command
+      ->add_option("--label", options.labels,
+                   "a label of every sample, NAME=VALUE (repeatable)")
+      ->option_text("NAME=VALUE")
+      ->allow_extra_args(false);
+  command
+      ->add_option("-o,--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
+  return command;
+}
+
 // `html` (with --format html or svg) and `svg` (the map alone).
 CLI::App* add_picture_command(CLI::App& app, const char* name,
                               const char* description,
@@ -337,6 +450,8 @@ CLI::App* add_picture_command(CLI::App& app, const char* name,
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  std::cout.imbue(std::locale::classic());
+  std::cerr.imbue(std::locale::classic());
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",
@@ -358,7 +473,9 @@ int main(int argc, char* argv[]) {
   check_options checked;
   const CLI::App* export_command = add_export_command(app, exported);
   const CLI::App* compare_command = add_compare_command(app, compared);
-  add_check_command(app, checked);
+  const CLI::App* check_command = add_check_command(app, checked);
+  metrics_options metrics;
+  add_metrics_command(app, metrics);
   picture_options page;
   picture_options drawing;
   drawing.format = "svg";
@@ -380,15 +497,20 @@ int main(int argc, char* argv[]) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help and --version end here too, with code 0.
-    return app.exit(error) == 0 ? kOk : kUsage;
+    // --help and --version end here too, with code 0, unless their text
+    // could not be written.
+    const int code = app.exit(error) == 0 ? kOk : kUsage;
+    std::cout.flush();
+    return std::cout ? code
+                     : fail(kOutputUnwritable, "cannot write standard output");
   }
 
   if (lint.parsed()) return lint.run();
   if (init.parsed()) return init.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
+  if (check_command->parsed()) return run_check(checked);
   if (html_command->parsed()) return run_picture(page);
   if (svg_command->parsed()) return run_picture(drawing);
-  return run_check(checked);
+  return run_metrics(metrics);
 }

@@ -92,6 +92,7 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
       snapshot.sections.push_back(std::move(section));
     }
   }
+  read_audit(reader, document, snapshot.audit);
   return reader.ok();
 }
 

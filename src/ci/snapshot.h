@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ci/snapshot_audit.h"
+
 namespace morvek {
 
 // Used and total bytes of RAM, ROM or one program segment, and the percent
@@ -55,6 +57,7 @@ struct build_snapshot {
   std::vector<usage_figures> segments;  // by index
   std::vector<search_figures> searches;
   std::vector<section_figures> sections;  // placed sections, report order
+  audit_figures audit;
 };
 
 // Fills `snapshot` from an export document of schema 1. False with a

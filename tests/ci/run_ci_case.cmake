@@ -8,6 +8,10 @@
 #   expected_exit    the exit status
 #   expected_files/  files the run must write, each compared byte for byte
 #   expected_stdout_regex  instead of expected_stdout: a pattern for it
+#   env              the run's environment: NAME=VALUE or --unset=NAME, one
+#                    a line (as `cmake -E env` takes them)
+#   check_output     programs that must accept the standard output, one a
+#                    line (see checks/output_checks.cmake)
 # plus its input files. The case runs in a scratch copy of its folder, with
 # the shipped examples in examples/ and the shared inputs of these cases in
 # inputs/.
@@ -20,7 +24,7 @@ file(COPY ${INPUTS_DIR}/ DESTINATION ${WORK_DIR}/inputs)
 file(GLOB inputs LIST_DIRECTORIES true ${CASE_DIR}/*)
 foreach(input ${inputs})
   get_filename_component(input_name ${input} NAME)
-  if(NOT input_name MATCHES "^(args|pre[0-9]+\\.args|expected_.*)$")
+  if(NOT input_name MATCHES "^(args|pre[0-9]+\\.args|expected_.*|env|check_output)$")
     file(COPY ${input} DESTINATION ${WORK_DIR})
   endif()
 endforeach()
@@ -40,8 +44,13 @@ foreach(pre_run ${pre_runs})
 endforeach()
 
 file(STRINGS ${CASE_DIR}/args arguments)
+set(environment "")
+if(EXISTS ${CASE_DIR}/env)
+  file(STRINGS ${CASE_DIR}/env environment)
+  set(environment ${CMAKE_COMMAND} -E env ${environment})
+endif()
 execute_process(
-  COMMAND ${EXE} ${arguments}
+  COMMAND ${environment} ${EXE} ${arguments}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE exit_code
   OUTPUT_VARIABLE actual_stdout
@@ -76,6 +85,13 @@ file(READ ${CASE_DIR}/expected_exit expected_exit)
 string(STRIP "${expected_exit}" expected_exit)
 if(NOT exit_code STREQUAL expected_exit)
   string(APPEND failures "exit status ${exit_code}, expected ${expected_exit}\n")
+endif()
+
+if(EXISTS ${CASE_DIR}/check_output)
+  include(${CMAKE_CURRENT_LIST_DIR}/checks/output_checks.cmake)
+  file(STRINGS ${CASE_DIR}/check_output checks)
+  file(WRITE ${WORK_DIR}/checked_stdout "${actual_stdout}")
+  morvek_check_output("${checks}" ${WORK_DIR}/checked_stdout failures)
 endif()
 
 file(GLOB expected_files ${CASE_DIR}/expected_files/*)
