@@ -60,7 +60,10 @@ if(DEFINED CI_EXE)
     "morvek-ci|lint|Orbo|examples/orbo.memdef|examples/orbo.map"
     "morvek-ci|lint|Orbo|inputs/firmware/cortex_m.memdef|inputs/firmware/cortex_m_wide.lst|--format|json"
     "morvek-ci|init|--elf|inputs/firmware/cortex_m.elf"
-    "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef")
+    "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef"
+    "morvek-ci|html|Vexa|examples/vexa.memdef|examples/vexa.map|examples/EepPrj.src"
+    "morvek-ci|svg|Orbo|examples/orbo.memdef|examples/orbo.map"
+    "morvek-ci|html|--base|base.json|new.json|--budget|inputs/budget.txt|--output|change.html")
 endif()
 
 foreach(variant classic comma)

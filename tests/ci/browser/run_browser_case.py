@@ -26,8 +26,8 @@ switched off, loads each file and the case fails when
 - with --hostile, the section name NAME (markup, a script end tag) is not
   shown as plain text or changes the page.
 
-Screenshots go to --artifacts: NAME.png (the whole page), NAME-top.png (the
-first screen) and NAME-map.png (the SVG map).
+Screenshots go to --artifacts: NAME.png (the whole page), NAME-top.png (its
+first 1600 pixels) and NAME-map.png (the SVG map).
 """
 
 import argparse
@@ -271,7 +271,7 @@ def check_page(browser, page_file, sources, required, expected_sections,
             errors.append("a hostile name changed the page: %r" % (shown,))
     page.screenshot(os.path.join(artifacts, name + ".png"))
     page.screenshot(os.path.join(artifacts, name + "-top.png"),
-                    full_page=False)
+                    max_height=1600)
     check_interaction(page, errors)
     errors += ["%s: %s" % (name, p) for p in page.problems(url)]
     print("%s: %d figures checked, %d sections drawn, loaded in %.2f s" %
