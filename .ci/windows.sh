@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The Windows build: Morvek.exe cross-compiled with Debian's mingw-w64
-# toolchain, its unit tests and every end-to-end case run under Wine, plus
-# the Windows-only checks (drive letters, program directory, exit codes seen
-# by cmd.exe). Self-contained; run from anywhere:
+# The Windows build: Morvek.exe and morvek-ci.exe cross-compiled with
+# Debian's mingw-w64 toolchain (nlohmann-json and CLI11 are header-only and
+# serve it as they are), their unit tests and every end-to-end and golden
+# case run under Wine, plus the Windows-only checks (drive letters, program
+# directory, exit codes seen by cmd.exe). Self-contained; run from anywhere:
 #   bash .ci/windows.sh
 # BUILD_DIR chooses the build directory (default build-ci-windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++-mingw-w64-x86-64 wine64 googletest)
+packages=(cmake make g++-mingw-w64-x86-64 wine64 googletest
+  nlohmann-json3-dev libcli11-dev)
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
       grep -q 'install ok installed'; then

@@ -31,6 +31,7 @@
 #include "ci/picture_command.h"
 #include "ci/snapshot.h"
 #include "common/file_output.h"
+#include "common/binary_streams.h"
 
 using namespace morvek;
 
@@ -452,6 +453,8 @@ CLI::App* add_picture_command(CLI::App& app, const char* name,
 int main(int argc, char* argv[]) {
   std::cout.imbue(std::locale::classic());
   std::cerr.imbue(std::locale::classic());
+  // The same bytes on every platform: "\n" is never written as CR LF.
+  set_binary_standard_streams();
   CLI::App app{
       "Morvek's memory analysis for CI: machine-readable reports, build "
       "comparisons and memory budgets.",

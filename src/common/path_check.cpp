@@ -11,6 +11,9 @@ std::string program_dir_of(const std::string& argv0) {
 int check_input_path(const std::string& path, const std::string& program_dir,
                      std::string& resolved) {
   resolved.clear();
+  // An empty name names no file, although program_dir + "" may name a
+  // directory and some platforms' tests accept "".
+  if (path.empty()) return -2;
   if (path_drive_number(path) != -1) {
     if (!path_exists(path)) return -1;
     resolved = path;

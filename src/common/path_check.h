@@ -11,14 +11,15 @@ namespace morvek {
 // it is absolute and tested unchanged.
 int path_drive_number(const std::string& path);
 
-// True when a file or a directory exists at `path`.
+// True when a file or a directory exists at `path`; false for "".
 bool path_exists(const std::string& path);
 
 // argv[0] up to and including its last backslash, or "".
 std::string program_dir_of(const std::string& argv0);
 
 // 0 with `resolved` set when the input exists; -1 when a path with a drive
-// letter does not exist; -2 when program_dir + path does not exist.
+// letter does not exist; -2 when program_dir + path does not exist, and
+// for an empty path on every platform.
 int check_input_path(const std::string& path, const std::string& program_dir,
                      std::string& resolved);
 

@@ -10,7 +10,7 @@ int path_drive_number(const std::string& path) {
 }
 
 bool path_exists(const std::string& path) {
-  return PathFileExistsA(path.c_str()) != FALSE;
+  return !path.empty() && PathFileExistsA(path.c_str()) != FALSE;
 }
 
 }  // namespace morvek

@@ -1,6 +1,8 @@
 # Exports one end-to-end case of Morvek with morvek-ci (see CMakeLists.txt
 # beside this file). The case's expected_stdout and expected_exit are what
-# Morvek prints and returns for its arguments.
+# Morvek prints and returns for its arguments (in the Windows build
+# expected_<name>_windows where the case has one). With WINDOWS, EMULATOR
+# runs the programs and LAUNCHER holds a file open where a case needs it.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -18,12 +20,19 @@ if(NOT EXISTS ${CASE_DIR}/expected_exit)
   return()
 endif()
 
+macro(find_expected name)
+  if(WINDOWS AND EXISTS ${CASE_DIR}/expected_${name}_windows)
+    set(expected_${name}_file ${CASE_DIR}/expected_${name}_windows)
+  else()
+    set(expected_${name}_file ${CASE_DIR}/expected_${name})
+  endif()
+endmacro()
+
 # The case's own input generator, as the end-to-end runner uses it; it may
-# skip the case or name a command to start the tool through.
+# skip the case, name a command to start the tool through or, on Windows, a
+# file for the launcher to hold open.
 set(SKIP_CASE "")
 set(RUN_PREFIX "")
-set(WINDOWS OFF)
-set(EMULATOR "")
 if(EXISTS ${CASE_DIR}/generate.cmake)
   include(${CASE_DIR}/generate.cmake)
   if(NOT SKIP_CASE STREQUAL "")
@@ -32,19 +41,27 @@ if(EXISTS ${CASE_DIR}/generate.cmake)
   endif()
 endif()
 
-set(arguments)
-if(EXISTS ${CASE_DIR}/args)
-  file(STRINGS ${CASE_DIR}/args arguments)
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/arguments.cmake)
+morvek_read_arguments(${CASE_DIR}/args arguments)
+set(launch)
+if(WINDOWS AND DEFINED LOCKED_FILE)
+  # Wine's drive Z: is the root of the file system.
+  string(REPLACE "/" "\\" windows_exe "Z:${EXE}")
+  string(REPLACE "/" "\\" windows_locked_file "Z:${LOCKED_FILE}")
+  set(launch ${LAUNCHER} --lock ${windows_locked_file} exit_code.txt
+             ${windows_exe} morvek-ci.exe)
+else()
+  set(launch ${EXE})
 endif()
-
-execute_process(
-  COMMAND ${RUN_PREFIX} ${EXE} export ${arguments}
+morvek_run_with_arguments(arguments
+  COMMAND ${RUN_PREFIX} ${EMULATOR} ${launch} export ARGUMENTS
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE exit_code
   OUTPUT_VARIABLE document
   ERROR_VARIABLE errors)
 
-file(READ ${CASE_DIR}/expected_exit expected_exit)
+find_expected(exit)
+file(READ ${expected_exit_file} expected_exit)
 string(STRIP "${expected_exit}" expected_exit)
 
 if(NOT expected_exit EQUAL 0)
@@ -82,8 +99,17 @@ endif()
 file(WRITE ${WORK_DIR}/document.json "${document}")
 file(REMOVE ${WORK_DIR}/Morvek.amb)
 
+# Windows prints a NaN (a percentage of a zero total) as "nan" where glibc
+# prints "-nan"; the expected texts have glibc's.
+find_expected(stdout)
+file(READ ${expected_stdout_file} expected_stdout)
+if(WINDOWS)
+  string(REPLACE "-nan" " nan" expected_stdout "${expected_stdout}")
+endif()
+file(WRITE ${WORK_DIR}/expected_stdout "${expected_stdout}")
+
 execute_process(
-  COMMAND ${CHECK_EXE} ${CASE_DIR}/expected_stdout ${WORK_DIR}/document.json
+  COMMAND ${EMULATOR} ${CHECK_EXE} ${WORK_DIR}/expected_stdout ${WORK_DIR}/document.json
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE check_code
   OUTPUT_VARIABLE check_output)

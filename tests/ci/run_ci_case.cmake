@@ -12,9 +12,16 @@
 #                    a line (as `cmake -E env` takes them)
 #   check_output     programs that must accept the standard output, one a
 #                    line (see checks/output_checks.cmake)
+#   expected_stdout_same_as  instead of expected_stdout: the name of a file
+#                    that a run wrote; standard output must be its bytes
+#   expected_<name>_windows  replaces expected_<name> (stdout, stderr, exit)
+#                    in the Windows build, where that outcome differs by
+#                    design
 # plus its input files. The case runs in a scratch copy of its folder, with
 # the shipped examples in examples/ and the shared inputs of these cases in
-# inputs/.
+# inputs/. Outputs are compared byte for byte, line ends included: morvek-ci
+# writes the same bytes on every platform. EMULATOR, when set, runs the
+# program (Wine for the Windows build); WINDOWS marks that build.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -34,7 +41,7 @@ list(SORT pre_runs)
 foreach(pre_run ${pre_runs})
   file(STRINGS ${pre_run} pre_arguments)
   execute_process(
-    COMMAND ${EXE} ${pre_arguments}
+    COMMAND ${EMULATOR} ${EXE} ${pre_arguments}
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE pre_code
     ERROR_VARIABLE pre_errors)
@@ -49,39 +56,66 @@ if(EXISTS ${CASE_DIR}/env)
   file(STRINGS ${CASE_DIR}/env environment)
   set(environment ${CMAKE_COMMAND} -E env ${environment})
 endif()
+# Through files: OUTPUT_VARIABLE and file(READ) would drop the CR of a CRLF.
 execute_process(
-  COMMAND ${environment} ${EXE} ${arguments}
+  COMMAND ${environment} ${EMULATOR} ${EXE} ${arguments}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE exit_code
-  OUTPUT_VARIABLE actual_stdout
-  ERROR_VARIABLE actual_stderr)
+  OUTPUT_FILE ${WORK_DIR}/actual_stdout
+  ERROR_FILE ${WORK_DIR}/actual_stderr)
 
 set(failures "")
-set(expected_stdout "")
-if(EXISTS ${CASE_DIR}/expected_stdout)
-  file(READ ${CASE_DIR}/expected_stdout expected_stdout)
-endif()
+
+foreach(name stdout stderr exit)
+  set(expected_${name} ${CASE_DIR}/expected_${name})
+  if(WINDOWS AND EXISTS ${CASE_DIR}/expected_${name}_windows)
+    set(expected_${name} ${CASE_DIR}/expected_${name}_windows)
+  endif()
+endforeach()
+
+# True when the two files hold the same bytes; a missing file holds none.
+function(same_bytes expected actual out)
+  set(expected_hex "")
+  set(actual_hex "")
+  if(EXISTS ${expected})
+    file(READ ${expected} expected_hex HEX)
+  endif()
+  if(EXISTS ${actual})
+    file(READ ${actual} actual_hex HEX)
+  endif()
+  if(expected_hex STREQUAL actual_hex)
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
 if(EXISTS ${CASE_DIR}/expected_stdout_regex)
   file(READ ${CASE_DIR}/expected_stdout_regex stdout_regex)
   string(STRIP "${stdout_regex}" stdout_regex)
+  file(READ ${WORK_DIR}/actual_stdout actual_stdout)
   if(NOT actual_stdout MATCHES "${stdout_regex}")
     string(APPEND failures "standard output does not match ${stdout_regex}:\n${actual_stdout}\n")
   endif()
-elseif(NOT actual_stdout STREQUAL expected_stdout)
-  file(WRITE ${WORK_DIR}/actual_stdout "${actual_stdout}")
-  string(APPEND failures "standard output differs: diff ${CASE_DIR}/expected_stdout ${WORK_DIR}/actual_stdout\n")
+elseif(EXISTS ${CASE_DIR}/expected_stdout_same_as)
+  file(STRINGS ${CASE_DIR}/expected_stdout_same_as written_file)
+  same_bytes(${WORK_DIR}/${written_file} ${WORK_DIR}/actual_stdout same)
+  if(NOT EXISTS ${WORK_DIR}/${written_file} OR NOT same)
+    string(APPEND failures "standard output is not the bytes of ${written_file}: cmp ${WORK_DIR}/${written_file} ${WORK_DIR}/actual_stdout\n")
+  endif()
+else()
+  same_bytes(${expected_stdout} ${WORK_DIR}/actual_stdout same)
+  if(NOT same)
+    string(APPEND failures "standard output differs: diff ${expected_stdout} ${WORK_DIR}/actual_stdout\n")
+  endif()
 endif()
 
-set(expected_stderr "")
-if(EXISTS ${CASE_DIR}/expected_stderr)
-  file(READ ${CASE_DIR}/expected_stderr expected_stderr)
-endif()
-if(NOT actual_stderr STREQUAL expected_stderr)
-  file(WRITE ${WORK_DIR}/actual_stderr "${actual_stderr}")
-  string(APPEND failures "the error stream differs: diff ${CASE_DIR}/expected_stderr ${WORK_DIR}/actual_stderr\n")
+same_bytes(${expected_stderr} ${WORK_DIR}/actual_stderr same)
+if(NOT same)
+  string(APPEND failures "the error stream differs: diff ${expected_stderr} ${WORK_DIR}/actual_stderr\n")
 endif()
 
-file(READ ${CASE_DIR}/expected_exit expected_exit)
+file(READ ${expected_exit} expected_exit)
 string(STRIP "${expected_exit}" expected_exit)
 if(NOT exit_code STREQUAL expected_exit)
   string(APPEND failures "exit status ${exit_code}, expected ${expected_exit}\n")
@@ -90,8 +124,7 @@ endif()
 if(EXISTS ${CASE_DIR}/check_output)
   include(${CMAKE_CURRENT_LIST_DIR}/checks/output_checks.cmake)
   file(STRINGS ${CASE_DIR}/check_output checks)
-  file(WRITE ${WORK_DIR}/checked_stdout "${actual_stdout}")
-  morvek_check_output("${checks}" ${WORK_DIR}/checked_stdout failures)
+  morvek_check_output("${checks}" ${WORK_DIR}/actual_stdout failures)
 endif()
 
 file(GLOB expected_files ${CASE_DIR}/expected_files/*)
@@ -100,9 +133,8 @@ foreach(expected_file ${expected_files})
   if(NOT EXISTS ${WORK_DIR}/${file_name})
     string(APPEND failures "${file_name} was not written\n")
   else()
-    file(READ ${expected_file} expected_content)
-    file(READ ${WORK_DIR}/${file_name} actual_content)
-    if(NOT actual_content STREQUAL expected_content)
+    same_bytes(${expected_file} ${WORK_DIR}/${file_name} same)
+    if(NOT same)
       string(APPEND failures "${file_name} differs: diff ${expected_file} ${WORK_DIR}/${file_name}\n")
     endif()
   endif()

@@ -26,10 +26,8 @@ if(EXISTS ${CASE_DIR}/generate.cmake)
   endif()
 endif()
 
-set(arguments)
-if(EXISTS ${CASE_DIR}/args)
-  file(STRINGS ${CASE_DIR}/args arguments)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/arguments.cmake)
+morvek_read_arguments(${CASE_DIR}/args arguments)
 
 if(WINDOWS)
   # The Windows build runs under Wine through LAUNCHER, which starts it as
@@ -49,9 +47,9 @@ if(WINDOWS)
     set(lock_option --lock ${windows_locked_file})
   endif()
   # Through files: OUTPUT_VARIABLE would drop the CR of each CRLF.
-  execute_process(
+  morvek_run_with_arguments(arguments
     COMMAND ${EMULATOR} ${LAUNCHER} ${lock_option} ${windows_exit_code_file}
-            ${windows_exe} Morvek.exe ${arguments}
+            ${windows_exe} Morvek.exe ARGUMENTS
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE exit_code
     OUTPUT_FILE ${WORK_DIR}.stdout
@@ -59,8 +57,8 @@ if(WINDOWS)
   file(READ ${WORK_DIR}.stdout actual_stdout)
   file(READ ${WORK_DIR}.stderr actual_stderr)
 else()
-  execute_process(
-    COMMAND ${RUN_PREFIX} ${EMULATOR} ${EXE} ${arguments}
+  morvek_run_with_arguments(arguments
+    COMMAND ${RUN_PREFIX} ${EMULATOR} ${EXE} ARGUMENTS
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE exit_code
     OUTPUT_VARIABLE actual_stdout

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ inline std::string printable(const std::string& line) {
 
 // Where a group stands in `line`: its offset, or -1 for a group that did not
 // take part (a view without data).
-inline long group_offset(std::string_view group, const std::string& line) {
+inline std::ptrdiff_t group_offset(std::string_view group,
+                                   const std::string& line) {
   return group.data() == nullptr ? -1 : group.data() - line.data();
 }
 
@@ -77,8 +79,8 @@ inline bool fast_agrees_with_fallback(const pattern_pair& pair,
   if (expected_match != actual_match) return false;
   if (!expected_match) return true;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const long offset = group_offset(expected[i], line);
-    const long actual_offset = group_offset(actual[i], line);
+    const std::ptrdiff_t offset = group_offset(expected[i], line);
+    const std::ptrdiff_t actual_offset = group_offset(actual[i], line);
     EXPECT_EQ(offset, actual_offset)
         << "group " << i << " of \"" << printable(line) << '"';
     EXPECT_EQ(expected[i].size(), actual[i].size())

@@ -135,6 +135,12 @@ elseif(CHECK STREQUAL "program_dir")
          -2 "Could not find input definition file")
   expect("bin\\Morvek.exe Orbo def.txt app.map missing.src"
          -2 "Could not find input eep file")
+  # An empty name is no file, although the program directory it is looked
+  # up in exists.
+  expect("bin\\Morvek.exe Orbo \"\" app.map"
+         -2 "Could not find input definition file")
+  expect("bin\\Morvek.exe Orbo def.txt \"\""
+         -2 "Could not find input map file")
 
 elseif(CHECK STREQUAL "amb_beside_map")
   # Morvek.amb goes into the directory of a map path given with backslashes.
