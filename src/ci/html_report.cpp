@@ -46,7 +46,7 @@ class figure_source {
         if (found == node->end()) return nullptr;
         node = &*found;
       } else if (node->is_array()) {
-        if (key.empty() ||
+        if (key.empty() || key.size() > 9 ||
             key.find_first_not_of("0123456789") != std::string::npos) {
           return nullptr;
         }
@@ -197,18 +197,22 @@ const char* reason_meaning(const std::string& reason) {
   return "";
 }
 
+// The member `key` of `object`, or null.
+const json& member_of(const json& object, const char* key) {
+  static const json kNull;
+  if (!object.is_object()) return kNull;
+  const auto found = object.find(key);
+  return found != object.end() ? *found : kNull;
+}
+
 std::string entry_name(const json& entry) {
-  std::string list =
-      entry.is_object() && entry.contains("list") && entry["list"].is_string()
-          ? entry["list"].get<std::string>()
-          : std::string("?");
-  std::transform(list.begin(), list.end(), list.begin(), [](char c) {
+  const json& list = member_of(entry, "list");
+  std::string name = list.is_string() ? list.get<std::string>() : "?";
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   });
-  const std::string index = entry.is_object() && entry.contains("index")
-                                ? entry["index"].dump()
-                                : "?";
-  return list + " " + index;
+  const json& index = member_of(entry, "index");
+  return name + " " + (index.is_number() ? index.dump() : "?");
 }
 
 std::vector<finding> audit_findings(const figure_source& doc) {
@@ -256,17 +260,14 @@ std::vector<finding> audit_findings(const figure_source& doc) {
     const std::size_t shown = std::min<std::size_t>(pairs->size(), 5);
     for (std::size_t i = 0; i < shown; ++i) {
       const json& pair = (*pairs)[i];
-      const json* start =
-          pair.is_object() && pair.contains("start") ? &pair["start"] : nullptr;
-      const json* end =
-          pair.is_object() && pair.contains("end") ? &pair["end"] : nullptr;
+      const json& start = member_of(pair, "start");
+      const json& end = member_of(pair, "end");
       text += (i == 0 ? "" : "; ") +
-              markup_text(entry_name(pair.value("first", json())) + " and " +
-                          entry_name(pair.value("second", json())));
-      if (start != nullptr && end != nullptr && start->is_number_unsigned() &&
-          end->is_number_unsigned()) {
-        text += " (" + address_text(start->get<std::uint64_t>()) +
-                "\xE2\x80\x93" + address_text(end->get<std::uint64_t>()) +
+              markup_text(entry_name(member_of(pair, "first")) + " and " +
+                          entry_name(member_of(pair, "second")));
+      if (start.is_number_unsigned() && end.is_number_unsigned()) {
+        text += " (" + address_text(start.get<std::uint64_t>()) +
+                "\xE2\x80\x93" + address_text(end.get<std::uint64_t>()) +
                 ", end excluded)";
       }
     }
@@ -282,17 +283,12 @@ std::vector<finding> audit_findings(const figure_source& doc) {
       dropped != nullptr && dropped->is_array() && !dropped->empty()) {
     std::map<std::string, std::pair<std::size_t, double>> reasons;
     for (const json& section : *dropped) {
-      const std::string reason = section.is_object() &&
-                                         section.contains("reason") &&
-                                         section["reason"].is_string()
-                                     ? section["reason"].get<std::string>()
-                                     : std::string("?");
-      auto& counted = reasons[reason];
+      const json& reason = member_of(section, "reason");
+      auto& counted =
+          reasons[reason.is_string() ? reason.get<std::string>() : "?"];
       ++counted.first;
-      if (section.is_object() && section.contains("size") &&
-          section["size"].is_number()) {
-        counted.second += section["size"].get<double>();
-      }
+      const json& size = member_of(section, "size");
+      if (size.is_number()) counted.second += size.get<double>();
     }
     const auto outside = reasons.find("outside_entries");
     if (outside != reasons.end()) {

@@ -196,6 +196,7 @@ std::string fixed_text(double value, int decimals) {
 }
 
 std::string coord(double value) {
+  if (!std::isfinite(value)) return "0";
   const long long tenths = std::llround(value * 10);
   std::string text = std::to_string(tenths / 10);
   if (tenths < 0 && tenths > -10) text = "-0";
