@@ -42,6 +42,17 @@ std::string markup_text(std::string_view text) {
   return markup_escape(valid_utf8(printable(std::string(text))));
 }
 
+std::string markup_lines(std::string_view text) {
+  std::string out;
+  for (std::size_t begin = 0;;) {
+    const std::size_t end = text.find('\n', begin);
+    out += markup_text(text.substr(begin, end - begin));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    begin = end + 1;
+  }
+}
+
 std::string script_json(const nlohmann::ordered_json& value) {
   const std::string text = value.dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

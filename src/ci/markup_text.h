@@ -17,6 +17,11 @@ namespace morvek {
 // UTF-8 and holds no markup.
 std::string markup_text(std::string_view text);
 
+// markup_text of each line of `text`, the lines kept apart by line feeds:
+// for a tooltip of several lines, whose lines hold text from the inputs
+// (where a line feed of an input shows as \n).
+std::string markup_lines(std::string_view text);
+
 // The same, for text that the program writes itself and that needs only
 // the five references (numbers, fixed words).
 std::string markup_escape(std::string_view text);

@@ -39,7 +39,7 @@ void draw_rect(std::ostream& out, const char* css, double x, double y, double w,
   if (title.empty()) {
     out << "/>";
   } else {
-    out << "><title>" << markup_text(title) << "</title></rect>";
+    out << "><title>" << markup_lines(title) << "</title></rect>";
   }
 }
 
@@ -238,7 +238,7 @@ void treemap_writer::tiles(std::vector<tile_item>& items, const rect& bounds,
     out_ << "<rect class=\"tile " << item.paint.css_class << "\" data-n=\""
          << item.count << "\" x=\"" << coord(r.x) << "\" y=\"" << coord(r.y)
          << "\" width=\"" << coord(r.width) << "\" height=\"" << coord(r.height)
-         << "\"><title>" << markup_text(item.title + context)
+         << "\"><title>" << markup_lines(item.title + context)
          << "</title></rect>";
     const picture_section* section = item.section;
     const bool show_parts = depth == 1 && section != nullptr &&
@@ -260,12 +260,12 @@ void treemap_writer::tiles(std::vector<tile_item>& items, const rect& bounds,
       tile_item t;
       t.bytes = part.size;
       t.name = part.name;
-      t.title = part.name + "\n" + bytes_text(part.size) + " bytes";
+      t.title = printable(part.name) + "\n" + bytes_text(part.size) + " bytes";
       t.paint = item.paint;
       parts.push_back(std::move(t));
     }
     merge_small(parts, inner.area(), parts_.c_str());
-    tiles(parts, inner, depth + 1, "\nin " + section->name);
+    tiles(parts, inner, depth + 1, "\nin " + printable(section->name));
   }
 }
 
@@ -283,13 +283,14 @@ void treemap_writer::write() {
       kind = changes_->sections[s.index].kind;
     }
     item.paint = section_fill(s, kind);
-    item.title = s.name + "\n" + bytes_text(s.bytes()) + " bytes";
+    item.title = printable(s.name) + "\n" + bytes_text(s.bytes()) + " bytes";
     if (kind != change_kind::none) {
       item.title += std::string("\n") + change_kind_name(kind);
     } else if (s.claimed_by >= 0) {
       const auto search = static_cast<std::size_t>(s.claimed_by);
-      item.title += "\nsearch " + std::to_string(search) + ": " +
-                    std::string(search_name(picture_.searches[search]));
+      item.title +=
+          "\nsearch " + std::to_string(search) + ": " +
+          printable(std::string(search_name(picture_.searches[search])));
     } else {
       item.title += "\nmatched by no search";
     }
@@ -326,7 +327,7 @@ void treemap_writer::write() {
     out_ << "<g class=\"segment\"><rect class=\"frame\" x=\"" << coord(r.x)
          << "\" y=\"" << coord(r.y) << "\" width=\"" << coord(r.width)
          << "\" height=\"" << coord(r.height) << "\"><title>"
-         << markup_text(top.title) << "</title></rect>";
+         << markup_lines(top.title) << "</title></rect>";
     label(r, top, true);
     const rect inner{r.x + 2, r.y + kHeaderHeight, r.width - 4,
                      r.height - kHeaderHeight - 2};

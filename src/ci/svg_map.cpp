@@ -150,7 +150,7 @@ void map_writer::draw_block(double y, double x0, double x1, const fill& paint,
   out << "<rect class=\"sec " << paint.css_class << "\" data-n=\"" << count
       << "\" x=\"" << coord(x0) << "\" y=\"" << coord(y + kBarTop + 1)
       << "\" width=\"" << coord(width) << "\" height=\""
-      << coord(kBarHeight - 2) << "\"><title>" << markup_text(title)
+      << coord(kBarHeight - 2) << "\"><title>" << markup_lines(title)
       << "</title></rect>";
   if (width >= kLabelMinWidth && !label.empty()) {
     const auto chars = static_cast<std::size_t>((width - 4) / kCharWidth);
@@ -309,7 +309,7 @@ void map_writer::draw_overlay(const band& b, double y, std::uint64_t start,
   out << "<rect class=\"" << paint.css_class << "\" x=\"" << coord(x0)
       << "\" y=\"" << coord(y + kBarTop) << "\" width=\""
       << coord(std::max(x1 - x0, kMinWidth)) << "\" height=\""
-      << coord(kBarHeight) << "\"><title>" << markup_text(title)
+      << coord(kBarHeight) << "\"><title>" << markup_lines(title)
       << "</title></rect>";
 }
 

@@ -143,6 +143,35 @@ TEST(BuildPage, ListsTheLargestSectionsAndCountsTheRest) {
             std::string::npos);
 }
 
+TEST(BuildPage, DrawsTheImagesSymbolsAndFilesWhereTheDocumentHasThem) {
+  json document = morvek_test::picture_document();
+  EXPECT_EQ(build_page(document).find("symbol-table"), std::string::npos);
+  document["sections"][0]["symbols"] = json::parse(
+      R"json([{"name": "main_loop", "size": 1536, "file": "main.c"},
+              {"name": "<isr>", "size": 512, "file": "isr.c"}])json");
+  document["sections"][0]["files"] = json::parse(
+      R"json([{"file": "main.c", "size": 1536}, {"file": "isr.c",
+               "size": 512}])json");
+  document["sections"][2]["files"] =
+      json::parse(R"json([{"file": "main.c", "size": 384}])json");
+  const std::string page = build_page(document);
+  const std::size_t treemap = page.find("class=\"mv treemap\"");
+  ASSERT_NE(treemap, std::string::npos);
+  const std::string tiles =
+      page.substr(treemap, page.find("</svg>", treemap) - treemap);
+  // The section's tile holds a tile per symbol, its name escaped.
+  EXPECT_NE(tiles.find("main_loop\n1536 bytes\nin .text"), std::string::npos);
+  EXPECT_NE(tiles.find("&lt;isr&gt;"), std::string::npos);
+  EXPECT_NE(page.find("id=\"symbol-table\""), std::string::npos);
+  // Files are summed over the sections.
+  const std::size_t files = page.find("id=\"file-table\"");
+  ASSERT_NE(files, std::string::npos);
+  EXPECT_NE(page.find("<code>main.c</code></td><td class=\"n\" "
+                      "data-v=\"1920\">1920</td>",
+                      files),
+            std::string::npos);
+}
+
 TEST(ChangePage, MarksTheChangesAndShowsTheComparisonAndBudget) {
   const json base = morvek_test::picture_document();
   json now = base;

@@ -26,6 +26,9 @@ TEST(MarkupText, EscapesMarkupControlsAndBrokenUtf8) {
     EXPECT_EQ(markup_text(c.text), c.expected) << c.text;
   }
   EXPECT_EQ(markup_escape("<b>&\"'"), "&lt;b&gt;&amp;&quot;&#39;");
+  // A tooltip's lines stay lines; a line feed inside a name was shown as \n
+  // before the lines were joined.
+  EXPECT_EQ(markup_lines("a<b\n\tc\n"), "a&lt;b\n\\tc\n");
 }
 
 TEST(ScriptJson, NothingInItEndsTheScriptElementAndItReadsBack) {

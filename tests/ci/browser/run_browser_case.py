@@ -178,6 +178,8 @@ def check_interaction(page, errors):
         document.activeElement.classList.contains('band')]""")
     if tip[0] or not tip[1] or tip[2] != 1 or not tip[3]:
         errors.append("arrow key in a focused band shows no block: %r" % tip)
+    elif "\n" not in tip[1] or "\\n" in tip[1]:
+        errors.append("the tooltip is not in lines: %r" % tip[1])
     page.press("Escape")
 
     table = page.evaluate("""(() => {
