@@ -25,13 +25,14 @@ tests=yes ci=yes
 [[ " $* " != *" -DMORVEK_CI=OFF "* ]] || ci=no
 packages=(cmake make g++)
 [ $tests = no ] || packages+=(libgtest-dev)
-[ $ci = no ] || packages+=(nlohmann-json3-dev libcli11-dev libelf-dev pkg-config)
-# The cross toolchains that build the firmware images of morvek-ci's tests,
-# the programs that read its outputs, and the browser that loads its pages.
+[ $ci = no ] || packages+=(nlohmann-json3-dev libcli11-dev libelf-dev libsqlite3-dev libpq-dev pkg-config)
+# morvek-ci's tests: the cross toolchains that build its firmware images,
+# the readers of its outputs, the locale sources of the locale test, the
+# databases of the history tests, and the browser that loads its pages.
 [ "$what $tests $ci" != "test yes yes" ] ||
   packages+=(gcc-arm-none-eabi gcc-riscv64-unknown-elf gcc-avr binutils-avr avr-libc
     libxml2-utils prometheus python3-prometheus-client python3-yaml locales
-    chromium python3 fonts-dejavu-core)
+    postgresql sqlite3 chromium python3 fonts-dejavu-core)
 if command -v dpkg-query >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do

@@ -53,7 +53,11 @@ std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
     result.rule = rule;
     result.value = kMissing;
     usage_figures after;
-    if (rule.limit_kind == budget_rule::kind::growth && base == nullptr) {
+    if (rule.window > 0) {
+      result.outcome = rule_result::status::skipped;
+      result.note = "a rule over the history needs check --history";
+    } else if (rule.limit_kind == budget_rule::kind::growth &&
+               base == nullptr) {
       result.outcome = rule_result::status::skipped;
       result.note = "growth needs a base build";
     } else if (!subject_figures(rule, now, after)) {

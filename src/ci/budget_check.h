@@ -27,7 +27,8 @@ struct rule_result {
 };
 
 // Checks every rule against `now`, growth rules against the change from
-// `base`. Without a base build growth rules are skipped.
+// `base`. Without a base build growth rules are skipped, and so are rules
+// over the history (check_history_rules, history_command.h, checks them).
 std::vector<rule_result> check_budget(const std::vector<budget_rule>& rules,
                                       const build_snapshot* base,
                                       const build_snapshot& now);

@@ -114,6 +114,41 @@ bool parse_percent(std::string_view text, double& value) {
   return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
 }
 
+// The end of a rule over the history, from the word after "over":
+//   20 builds [of BRANCH]
+bool parse_window(const std::vector<word>& words, std::size_t next,
+                  budget_rule& rule, std::string& expected) {
+  const auto at = [&words](std::size_t i) {
+    return i < words.size() ? words[i] : word{};
+  };
+  const word count = at(next++);
+  double number = 0;
+  if (count.quoted || count.text.size() > 7 ||
+      count.text.find_first_not_of("0123456789") != std::string_view::npos ||
+      !parse_bytes(count.text, number) || number < 1) {
+    expected = "a number of builds (1 or more) after 'over'";
+    return false;
+  }
+  rule.window = static_cast<std::size_t>(number);
+  if (at(next).quoted || at(next++).text != "builds") {
+    expected = "'builds' after the number of builds";
+    return false;
+  }
+  if (next < words.size()) {
+    if (at(next).quoted || at(next++).text != "of" || next >= words.size() ||
+        at(next).text.empty()) {
+      expected = "'of' and a branch, or the end of the rule, after 'builds'";
+      return false;
+    }
+    rule.branch = std::string(at(next++).text);
+  }
+  if (next < words.size()) {
+    expected = "the end of the rule after the branch";
+    return false;
+  }
+  return true;
+}
+
 // Parses one rule; false with what was expected in `expected`.
 bool parse_rule(std::string_view text, budget_rule& rule,
                 std::string& expected) {
@@ -179,6 +214,10 @@ bool parse_rule(std::string_view text, budget_rule& rule,
     return false;
   }
 
+  if (rule.limit_kind == budget_rule::kind::growth && !at(next).quoted &&
+      at(next).text == "over") {
+    return parse_window(words, next + 1, rule, expected);
+  }
   if (next < words.size()) {
     expected = "the end of the rule after " + shown(limit);
     return false;

@@ -15,6 +15,9 @@ namespace morvek {
 //   SEARCH ".text" max 40%   the search holds at most 40% of the ROM used
 //   SEARCH ".text" growth 2048
 //   ROM growth 1%            grows by at most 1% of the base build's bytes
+//   ROM growth 2% over 20 builds of main
+//                            grows by at most 2% from the oldest of the last
+//                            20 builds of main in the history
 struct budget_rule {
   enum class subject { ram, rom, segment, search };
   enum class kind { max, growth };
@@ -27,6 +30,10 @@ struct budget_rule {
   kind limit_kind = kind::max;
   double limit = 0;  // bytes, or percent when `percent`
   bool percent = false;
+  // Rules over the history: the base build is the oldest of the last
+  // `window` builds of `branch` (empty: the branch that check names).
+  std::size_t window = 0;
+  std::string branch;
 };
 
 // Where a budget text is malformed, and what was expected there.

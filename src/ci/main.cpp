@@ -4,10 +4,11 @@
 // export against a memory budget; `metrics` gives one export's figures to
 // a metrics system; `html` draws a build, or the change between two
 // exports, as a self-contained page, and `svg` (or `html --format svg`) the
-// memory map alone; `lint` tells what is probably wrong with the inputs and
-// `init` writes a first memory definition. Output goes to standard output,
-// each failure to the error stream as one line, and so does export's note on
-// a map in which no section was placed.
+// memory map alone; `lint` tells what is probably wrong with the inputs,
+// `init` writes a first memory definition and `history` keeps builds'
+// figures over time. Output goes to standard output, each failure to the
+// error stream as one line, and so does export's note on a map in which no
+// section was placed.
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,7 @@
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
+#include "ci/history_command.h"
 #include "ci/lint_command.h"
 #include "ci/output_openmetrics.h"
 #include "ci/picture_command.h"
@@ -90,6 +92,8 @@ struct compare_options {
 struct check_options {
   std::string now;
   std::string budget;
+  std::string history;  // empty: rules over the history are skipped
+  std::string branch;
   std::string format = "text";
   bool allow_empty = false;
 };
@@ -249,6 +253,12 @@ int run_check(const check_options& options) {
   budget_outcome budget;
   code = check_budget_file(options.budget, nullptr, build, budget);
   if (code != kOk) return code;
+  std::string message;
+  if (!options.history.empty() &&
+      !check_history_rules(options.history, options.branch, build,
+                           budget.results, message)) {
+    return fail(kInputUnusable, message);
+  }
   std::ostringstream text = report_stream();
   ci_format system;
   if (ci_format_named(options.format, system)) {
@@ -271,7 +281,7 @@ int run_metrics(const metrics_options& options) {
   build_snapshot build;
   const int code = read_build(options.document, options.allow_empty, build);
   if (code != kOk) return code;
-  std::ostringstream text;
+  std::ostringstream text = report_stream();
   print_metrics(build, labels,
                 options.format == "prometheus" ? metrics_format::prometheus
                                                : metrics_format::openmetrics,
@@ -394,6 +404,13 @@ CLI::App* add_check_command(CLI::App& app, check_options& options) {
   command->add_option("--budget", options.budget, "budget file")
       ->option_text("FILE")
       ->required();
+  command
+      ->add_option("--history", options.history,
+                   "check the rules over the history against this store "
+                   "(SQLite file or postgresql://...)")
+      ->option_text("STORE");
+  command->add_option("--branch", options.branch,
+                      "the branch of rules over the history that name none");
   add_format_option(command, options.format);
   add_allow_empty_flag(command, options.allow_empty);
   return command;
@@ -496,6 +513,7 @@ int main(int argc, char* argv[]) {
       drawing);
   const lint_command lint(app);
   const init_command init(app);
+  const history_command history(app);
 
   try {
     app.parse(argc, argv);
@@ -510,6 +528,7 @@ int main(int argc, char* argv[]) {
 
   if (lint.parsed()) return lint.run();
   if (init.parsed()) return init.run();
+  if (history.parsed()) return history.run();
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   if (check_command->parsed()) return run_check(checked);

@@ -96,20 +96,27 @@ bool snapshot_from_document(const json& document, build_snapshot& snapshot,
   return reader.ok();
 }
 
-bool read_snapshot(const std::string& path, build_snapshot& snapshot,
-                   std::string& message, json* document) {
-  snapshot = build_snapshot();
-  snapshot.document = path;
+bool read_document(const std::string& path, json& document,
+                   std::string& message) {
   std::string text;
   if (!read_text_file(path, text)) {
     message = "cannot read '" + path + "'";
     return false;
   }
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) {
+  document = json::parse(text, nullptr, false);
+  if (document.is_discarded()) {
     message = "'" + path + "' is no JSON document";
     return false;
   }
+  return true;
+}
+
+bool read_snapshot(const std::string& path, build_snapshot& snapshot,
+                   std::string& message, json* document) {
+  snapshot = build_snapshot();
+  snapshot.document = path;
+  json parsed;
+  if (!read_document(path, parsed, message)) return false;
   if (!snapshot_from_document(parsed, snapshot, message)) {
     message = "'" + path + "': " + message;
     return false;

@@ -66,6 +66,11 @@ struct build_snapshot {
 bool snapshot_from_document(const nlohmann::json& document,
                             build_snapshot& snapshot, std::string& message);
 
+// Reads the JSON document at `path`. False with a one-line `message` naming
+// the file when it cannot be read or is no JSON.
+bool read_document(const std::string& path, nlohmann::json& document,
+                   std::string& message);
+
 // Reads the export document at `path`. False with a one-line `message`
 // naming the file when it cannot be read, is no JSON or no export document.
 // When `document` is given, it receives the document as read.

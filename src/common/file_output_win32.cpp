@@ -8,8 +8,28 @@ namespace morvek {
 
 namespace {
 
-// The system's text for `code`, without its final period and line end.
+// For the failures both platforms share, the words of the POSIX build, so
+// that a message reads the same everywhere and in every language of
+// Windows; the system's own text for the rest, without its final period and
+// line end.
 std::string reason_text(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_DIRECTORY:
+      return "Is a directory";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "File name too long";
+    default:
+      break;
+  }
   char* buffer = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -58,6 +58,29 @@ TEST(ParseBudget, ReadsEveryRuleShape) {
   }
 }
 
+TEST(ParseBudget, ReadsTheWindowOfRulesOverTheHistory) {
+  const struct {
+    const char* line;
+    std::size_t window;
+    const char* branch;
+  } cases[] = {
+      {"ROM growth 2%", 0, ""},
+      {"ROM growth 2% over 20 builds of main", 20, "main"},
+      {"RAM growth 0x100 over 1 builds", 1, ""},
+      {"SEARCH \".text\" growth 1% over 5 builds of \"release/1.x\"", 5,
+       "release/1.x"},
+      {"ROM growth 2% over 9999999 builds of main // weekly", 9999999, "main"},
+  };
+  for (const auto& c : cases) {
+    std::vector<budget_rule> rules;
+    budget_error error;
+    ASSERT_TRUE(parse_budget(c.line, rules, error)) << c.line << shown(error);
+    EXPECT_EQ(rules[0].window, c.window) << c.line;
+    EXPECT_EQ(rules[0].branch, c.branch) << c.line;
+    EXPECT_EQ(rules[0].limit_kind, kind::growth) << c.line;
+  }
+}
+
 TEST(ParseBudget, NamesTheLineAndWhatWasExpected) {
   const struct {
     const char* line;
@@ -105,6 +128,20 @@ TEST(ParseBudget, NamesTheLineAndWhatWasExpected) {
        "1: expected a limit after 'max': bytes such as 2048 "
        "or 0x800, or a percentage such as 90%"},
       {"ROM max 90% now", "1: expected the end of the rule after '90%'"},
+      {"ROM max 2% over 20 builds",
+       "1: expected the end of the rule after '2%'"},
+      {"ROM growth 2% over builds",
+       "1: expected a number of builds (1 or more) after 'over'"},
+      {"ROM growth 2% over 0 builds",
+       "1: expected a number of builds (1 or more) after 'over'"},
+      {"ROM growth 2% over 20",
+       "1: expected 'builds' after the number of builds"},
+      {"ROM growth 2% over 20 builds on main",
+       "1: expected 'of' and a branch, or the end of the rule, after 'builds'"},
+      {"ROM growth 2% over 20 builds of",
+       "1: expected 'of' and a branch, or the end of the rule, after 'builds'"},
+      {"ROM growth 2% over 20 builds of main now",
+       "1: expected the end of the rule after the branch"},
   };
   for (const auto& c : cases) {
     std::vector<budget_rule> rules;

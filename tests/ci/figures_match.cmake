@@ -112,9 +112,10 @@ execute_process(
   COMMAND ${EMULATOR} ${CHECK_EXE} ${WORK_DIR}/expected_stdout ${WORK_DIR}/document.json
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE check_code
-  OUTPUT_VARIABLE check_output)
+  OUTPUT_VARIABLE check_output
+  ERROR_VARIABLE check_errors)
 if(NOT check_code EQUAL 0)
-  message(FATAL_ERROR "${check_output}")
+  message(FATAL_ERROR "the figures check ended with ${check_code}:\n${check_output}${check_errors}")
 endif()
 
 # The report rebuilt from the document writes Morvek.amb as Morvek does.

@@ -30,7 +30,8 @@ endif()
 set(comma_env
     LD_PRELOAD=${PRELOAD} MORVEK_C_LOCALE=${c_locale} LOCPATH=${locpath}
     # The sanitizer runtime wants to be loaded first; the preload comes first.
-    "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0")
+    "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0"
+    "LSAN_OPTIONS=$ENV{LSAN_OPTIONS}:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 
 # The locale must be in force inside the program, or this test shows nothing.
 execute_process(
@@ -59,6 +60,11 @@ if(DEFINED CI_EXE)
     "morvek-ci|check|base.json|--format|json|--budget|inputs/budget.txt"
     "morvek-ci|lint|Orbo|examples/orbo.memdef|examples/orbo.map"
     "morvek-ci|lint|Orbo|inputs/firmware/cortex_m.memdef|inputs/firmware/cortex_m_wide.lst|--format|json"
+    "morvek-ci|compare|base.json|new.json|--format|junit|--budget|inputs/budget.txt"
+    "morvek-ci|compare|base.json|new.json|--format|gitlab|--budget|inputs/budget.txt"
+    "morvek-ci|check|new.json|--format|github|--budget|inputs/budget_ok.txt"
+    "morvek-ci|metrics|new.json"
+    "morvek-ci|metrics|new.json|--format|prometheus"
     "morvek-ci|init|--elf|inputs/firmware/cortex_m.elf"
     "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef"
     "morvek-ci|html|Vexa|examples/vexa.memdef|examples/vexa.map|examples/EepPrj.src"
