@@ -27,12 +27,12 @@ packages=(cmake make g++)
 [ $tests = no ] || packages+=(libgtest-dev)
 [ $ci = no ] || packages+=(nlohmann-json3-dev libcli11-dev libelf-dev libdw-dev libsqlite3-dev libpq-dev pkg-config)
 # morvek-ci's tests: the cross toolchains that build its firmware images,
-# the readers of its outputs, the locale sources of the locale test, and the
-# databases of the history tests.
+# the readers of its outputs, the locale sources of the locale test, the
+# databases of the history tests, and the browser that loads its pages.
 [ "$what $tests $ci" != "test yes yes" ] ||
   packages+=(gcc-arm-none-eabi gcc-riscv64-unknown-elf gcc-avr binutils-avr avr-libc binutils
     libxml2-utils prometheus python3-prometheus-client python3-yaml locales
-    postgresql sqlite3)
+    postgresql sqlite3 chromium python3 fonts-dejavu-core)
 if command -v dpkg-query >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fuzz suite: every reader's libFuzzer target (and the two for the line
-# reader and the line patterns under them, and the two for morvek-ci's
-# budget file and export document) built with clang, AddressSanitizer
+# reader and the line patterns under them, and those for morvek-ci's
+# budget file, export document and pictures) built with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer, each run for a bounded time from the seeds
 # in the tree. Fails on any finding. fuzz/run_long.sh is the long local run.
 set -euo pipefail

@@ -12,7 +12,7 @@ out="${1:?usage: collect_seeds.sh OUT_DIR}"
 max_seed_bytes=65536
 
 listing_targets="fuzz_orbo fuzz_quil fuzz_zild fuzz_orbo_mem32_unlimited"
-all_targets="fuzz_memdef $listing_targets fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern fuzz_budget fuzz_export_document"
+all_targets="fuzz_memdef $listing_targets fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern fuzz_budget fuzz_export_document fuzz_html_report"
 for target in $all_targets; do mkdir -p "$out/$target"; done
 
 count=0
@@ -64,6 +64,7 @@ for file in "$root"/tests/ci/inputs/budget*.txt "$root"/tests/ci/cases/*/*.txt; 
 done
 for file in "$root"/tests/ci/cases/export_*_json/expected_stdout "$root"/tests/ci/cases/*/*.json; do
   add fuzz_export_document "$file"
+  add fuzz_html_report "$file"
 done
 
 # Samples of each format, in case the tree holds none yet.
@@ -178,5 +179,6 @@ cat >"$out/fuzz_export_document/sample.json" <<'TEXT'
               {"name": "flags", "list": "memory", "area_index": 0,
                "size": 12, "bit_flag": 1}]}
 TEXT
+cp "$out/fuzz_export_document/sample.json" "$out/fuzz_html_report/sample.json"
 
 echo "collect_seeds: $count files from the tree, samples added, in $out"

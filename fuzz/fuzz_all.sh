@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: fuzz_all.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)"
 seconds="${2:?usage: fuzz_all.sh BUILD_DIR SECONDS [TARGET...]}"
 shift 2
-targets="${*:-fuzz_memdef fuzz_orbo fuzz_quil fuzz_zild fuzz_orbo_mem32_unlimited fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern fuzz_budget fuzz_export_document}"
+targets="${*:-fuzz_memdef fuzz_orbo fuzz_quil fuzz_zild fuzz_orbo_mem32_unlimited fuzz_vexa fuzz_eep fuzz_line_reader fuzz_line_pattern fuzz_budget fuzz_export_document fuzz_html_report}"
 work="${FUZZ_WORK_DIR:-$build/fuzz-work}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
@@ -45,7 +45,7 @@ run_one() {
     fuzz_eep) dict=eep ;;
     fuzz_line_pattern) dict=line_pattern; max_len=256 ;;
     fuzz_budget) dict=budget; max_len=4096 ;;
-    fuzz_export_document) dict=export_document; max_len=65536 ;;
+    fuzz_export_document|fuzz_html_report) dict=export_document; max_len=65536 ;;
     *) dict=listing ;;
   esac
   mkdir -p "$work/corpus/$target" "$scratch/$target"

@@ -103,6 +103,12 @@ void compare_sections(const build_snapshot& base, const build_snapshot& now,
     const section_figures* after = pair.after;
     const section_figures& any = after != nullptr ? *after : *before;
     section_change change;
+    change.base_index = before != nullptr
+                            ? static_cast<std::size_t>(before - base.sections.data())
+                            : section_change::npos;
+    change.new_index = after != nullptr
+                           ? static_cast<std::size_t>(after - now.sections.data())
+                           : section_change::npos;
     change.name = any.name;
     change.list = any.list;
     change.area_index = any.area_index;

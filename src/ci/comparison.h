@@ -45,6 +45,11 @@ struct section_change {
   bool in_new = false;
   double before = 0;  // bytes (bit sections count an eighth per bit)
   double after = 0;
+  // The section's position in each build's sections, npos where it is not
+  // in that build.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t base_index = npos;
+  std::size_t new_index = npos;
   double delta() const { return after - before; }
   const char* kind() const;  // "grown", "shrunk", "added" or "removed"
 };

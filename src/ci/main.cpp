@@ -2,7 +2,9 @@
 // as JSON or CSV, with an audit of what the report leaves unexplained;
 // `compare` shows what changed between two exports; `check` holds one
 // export against a memory budget; `metrics` gives one export's figures to
-// a metrics system; `lint` tells what is probably wrong with the inputs,
+// a metrics system; `html` draws a build, or the change between two
+// exports, as a self-contained page, and `svg` (or `html --format svg`) the
+// memory map alone; `lint` tells what is probably wrong with the inputs,
 // `init` writes a first memory definition and `history` keeps builds'
 // figures over time. Output goes to standard output, each failure to the
 // error stream as one line, and so does export's note on a map in which no
@@ -16,6 +18,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ci/analysis.h"
 #include "ci/budget_check.h"
@@ -28,6 +31,7 @@
 #include "ci/image_document.h"
 #include "ci/lint_command.h"
 #include "ci/output_openmetrics.h"
+#include "ci/picture_command.h"
 #include "ci/snapshot.h"
 #include "common/binary_streams.h"
 #include "common/file_output.h"
@@ -106,6 +110,15 @@ struct metrics_options {
   bool allow_empty = false;
 };
 
+struct picture_options {
+  std::vector<std::string> inputs;  // TYPE MEMDEF MAP [EEP], or NEW
+  std::string base;                 // empty: one build
+  std::string format = "html";      // or "svg"
+  std::string budget;               // empty: no budget
+  std::string output;
+  bool allow_empty = false;
+};
+
 // The format that --format names (its values are checked when parsed).
 report_format format_named(const std::string& name) {
   if (name == "markdown") return report_format::markdown;
@@ -116,10 +129,10 @@ report_format format_named(const std::string& name) {
 // Reads the export document at `path`. A build in which the reader placed
 // no section would pass every budget and make a comparison show every
 // figure falling to 0, so it is refused unless `allow_empty`.
-int read_build(const std::string& path, bool allow_empty,
-               build_snapshot& build) {
+int read_build(const std::string& path, bool allow_empty, build_snapshot& build,
+               nlohmann::json* document = nullptr) {
   std::string message;
-  if (!read_snapshot(path, build, message)) {
+  if (!read_snapshot(path, build, message, document)) {
     return fail(kInputUnusable, message);
   }
   if (!build.has_sections && !allow_empty) {
@@ -296,6 +309,58 @@ int run_metrics(const metrics_options& options) {
   return write_output(text.str(), options.output);
 }
 
+// html and svg: the page (or the map) of one build analyzed as export
+// does, or of the change from the export BASE to the export NEW.
+int run_picture(const picture_options& options) {
+  const bool change = !options.base.empty();
+  if (change ? options.inputs.size() != 1
+             : options.inputs.size() < 3 || options.inputs.size() > 4) {
+    return fail(kUsage, options.format +
+                            " takes TYPE MEMDEF MAP [EEP], or NEW with --base "
+                            "BASE (see morvek-ci --help)");
+  }
+  drawn_build base;
+  drawn_build now;
+  std::string note;
+  std::string message;
+  if (change) {
+    int code = read_build(options.base, options.allow_empty, base.snapshot,
+                          &base.document);
+    if (code == kOk) {
+      code = read_build(options.inputs[0], options.allow_empty, now.snapshot,
+                        &now.document);
+    }
+    if (code != kOk) return code;
+    if (!read_build_picture(options.base, base, message) ||
+        !read_build_picture(options.inputs[0], now, message)) {
+      return fail(kInputUnusable, message);
+    }
+  } else {
+    const analysis_inputs inputs{
+        options.inputs[0], options.inputs[1], options.inputs[2],
+        options.inputs.size() == 4 ? options.inputs[3] : std::string()};
+    if (!analyze_build(inputs, now, note, message)) {
+      return fail(kInputUnusable, message);
+    }
+  }
+  budget_outcome budget;
+  if (!options.budget.empty()) {
+    const int code =
+        check_budget_file(options.budget, change ? &base.snapshot : nullptr,
+                          now.snapshot, budget);
+    if (code != kOk) return code;
+  }
+  std::ostringstream text = report_stream();
+  write_picture(
+      options.format == "svg" ? picture_format::svg : picture_format::html,
+      change ? &base : nullptr, now, options.budget.empty() ? nullptr : &budget,
+      "morvek-ci " MORVEK_CI_VERSION, text);
+  const int code = write_output(text.str(), options.output);
+  if (code != kOk) return code;
+  if (!note.empty()) std::cerr << "morvek-ci: " << note << std::endl;
+  return broken_rules(budget.results) == 0 ? kOk : kBudgetBroken;
+}
+
 void add_format_option(CLI::App* command, std::string& format) {
   command
       ->add_option("--format", format,
@@ -413,6 +478,33 @@ CLI::App* add_metrics_command(CLI::App& app, metrics_options& options) {
   return command;
 }
 
+// `html` (with --format html or svg) and `svg` (the map alone).
+CLI::App* add_picture_command(CLI::App& app, const char* name,
+                              const char* description,
+                              picture_options& options) {
+  CLI::App* command = app.add_subcommand(name, description);
+  command
+      ->add_option("INPUTS", options.inputs,
+                   "TYPE MEMDEF MAP [EEP] to analyze as export does, or the "
+                   "export NEW with --base")
+      ->required()
+      ->expected(1, 4);
+  command
+      ->add_option("--base", options.base,
+                   "draw the change from this export to the export NEW")
+      ->option_text("BASE");
+  command
+      ->add_option("--budget", options.budget,
+                   "show the rules of this budget file")
+      ->option_text("FILE");
+  add_allow_empty_flag(command, options.allow_empty);
+  command
+      ->add_option("-o,--output", options.output,
+                   "write to FILE instead of standard output")
+      ->option_text("FILE");
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -444,6 +536,21 @@ int main(int argc, char* argv[]) {
   const CLI::App* check_command = add_check_command(app, checked);
   metrics_options metrics;
   add_metrics_command(app, metrics);
+  picture_options page;
+  picture_options drawing;
+  drawing.format = "svg";
+  CLI::App* html_command = add_picture_command(
+      app, "html",
+      "Draw a build, or the change between two exports, as one "
+      "self-contained HTML page",
+      page);
+  html_command
+      ->add_option("--format", page.format,
+                   "html (default) or svg (the memory map alone)")
+      ->check(CLI::IsMember({"html", "svg"}));
+  const CLI::App* svg_command = add_picture_command(
+      app, "svg", "Draw the memory map of a build, or of a change, as SVG",
+      drawing);
   const lint_command lint(app);
   const init_command init(app);
   const history_command history(app);
@@ -465,5 +572,7 @@ int main(int argc, char* argv[]) {
   if (export_command->parsed()) return run_export(exported);
   if (compare_command->parsed()) return run_compare(compared);
   if (check_command->parsed()) return run_check(checked);
+  if (html_command->parsed()) return run_picture(page);
+  if (svg_command->parsed()) return run_picture(drawing);
   return run_metrics(metrics);
 }

@@ -118,15 +118,16 @@ bool read_document(const std::string& path, json& document,
 }
 
 bool read_snapshot(const std::string& path, build_snapshot& snapshot,
-                   std::string& message) {
+                   std::string& message, json* document) {
   snapshot = build_snapshot();
   snapshot.document = path;
-  json document;
-  if (!read_document(path, document, message)) return false;
-  if (!snapshot_from_document(document, snapshot, message)) {
+  json parsed;
+  if (!read_document(path, parsed, message)) return false;
+  if (!snapshot_from_document(parsed, snapshot, message)) {
     message = "'" + path + "': " + message;
     return false;
   }
+  if (document != nullptr) *document = std::move(parsed);
   return true;
 }
 

@@ -86,8 +86,9 @@ bool read_document(const std::string& path, nlohmann::json& document,
 
 // Reads the export document at `path`. False with a one-line `message`
 // naming the file when it cannot be read, is no JSON or no export document.
+// When `document` is given, it receives the document as read.
 bool read_snapshot(const std::string& path, build_snapshot& snapshot,
-                   std::string& message);
+                   std::string& message, nlohmann::json* document = nullptr);
 
 }  // namespace morvek
 

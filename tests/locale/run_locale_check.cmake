@@ -66,7 +66,10 @@ if(DEFINED CI_EXE)
     "morvek-ci|metrics|new.json"
     "morvek-ci|metrics|new.json|--format|prometheus"
     "morvek-ci|init|--elf|inputs/firmware/cortex_m.elf"
-    "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef")
+    "morvek-ci|init|--ld-script|inputs/firmware/cortex_m.ld|--output|init.memdef"
+    "morvek-ci|html|Vexa|examples/vexa.memdef|examples/vexa.map|examples/EepPrj.src"
+    "morvek-ci|svg|Orbo|examples/orbo.memdef|examples/orbo.map"
+    "morvek-ci|html|--base|base.json|new.json|--budget|inputs/budget.txt|--output|change.html")
 endif()
 
 foreach(variant classic comma)

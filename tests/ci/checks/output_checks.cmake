@@ -6,6 +6,7 @@
 #   promtool     promtool check metrics (prometheus) reads and lints it
 #   openmetrics  the OpenMetrics parser of python3-prometheus-client reads it
 #   gitlab       a GitLab Code Quality report (python3)
+#   xml          xmllint (libxml2-utils) reads it as well-formed XML
 # A checker that is not installed fails the case with its Debian package.
 
 set(MORVEK_CHECKS_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -51,6 +52,13 @@ function(morvek_check_output checks output result)
         if(NOT miscounted STREQUAL "0")
           string(APPEND found "the counts of testsuites or a testsuite differ from their testcases (${miscounted}${err})\n")
         endif()
+      endif()
+    elseif(check STREQUAL "xml")
+      find_program(xmllint xmllint)
+      if(NOT xmllint)
+        string(APPEND found "xmllint is missing: apt-get install libxml2-utils\n")
+      else()
+        morvek_run_check("xmllint" found ${xmllint} --noout ${output})
       endif()
     elseif(check STREQUAL "promtool")
       find_program(promtool promtool)
