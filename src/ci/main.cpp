@@ -115,6 +115,7 @@ struct picture_options {
   std::string base;                 // empty: one build
   std::string format = "html";      // or "svg"
   std::string budget;               // empty: no budget
+  std::string elf;                  // empty: no image
   std::string output;
   bool allow_empty = false;
 };
@@ -313,6 +314,10 @@ int run_metrics(const metrics_options& options) {
 // does, or of the change from the export BASE to the export NEW.
 int run_picture(const picture_options& options) {
   const bool change = !options.base.empty();
+  if (change && !options.elf.empty()) {
+    return fail(kUsage, "--elf draws an analyzed build; for a change, give "
+                        "--elf to the exports of both builds");
+  }
   if (change ? options.inputs.size() != 1
              : options.inputs.size() < 3 || options.inputs.size() > 4) {
     return fail(kUsage, options.format +
@@ -339,7 +344,7 @@ int run_picture(const picture_options& options) {
     const analysis_inputs inputs{
         options.inputs[0], options.inputs[1], options.inputs[2],
         options.inputs.size() == 4 ? options.inputs[3] : std::string()};
-    if (!analyze_build(inputs, now, note, message)) {
+    if (!analyze_build(inputs, options.elf, now, note, message)) {
       return fail(kInputUnusable, message);
     }
   }
@@ -497,6 +502,7 @@ CLI::App* add_picture_command(CLI::App& app, const char* name,
       ->add_option("--budget", options.budget,
                    "show the rules of this budget file")
       ->option_text("FILE");
+  add_elf_option(command, options.elf);
   add_allow_empty_flag(command, options.allow_empty);
   command
       ->add_option("-o,--output", options.output,

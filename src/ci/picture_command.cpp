@@ -3,17 +3,28 @@
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/html_report.h"
+#include "ci/image_document.h"
 #include "ci/svg_map.h"
 
 namespace morvek {
 
-bool analyze_build(const analysis_inputs& inputs, drawn_build& build,
-                   std::string& note, std::string& message) {
+bool analyze_build(const analysis_inputs& inputs, const std::string& image,
+                   drawn_build& build, std::string& note,
+                   std::string& message) {
   analysis result;
   note.clear();
   if (!run_analysis(inputs, result, message)) return false;
   if (!result.has_sections) note = no_section_note(result);
-  build.document = nlohmann::json(export_document(result));
+  if (image.empty()) {
+    build.document = nlohmann::json(export_document(result));
+  } else {
+    // The document that export --elf writes, symbols and files included.
+    image_analysis attribution;
+    if (!analyze_image(result, image, attribution, message)) return false;
+    nlohmann::ordered_json document = export_document(result);
+    add_image_fields(result, attribution, document);
+    build.document = nlohmann::json(document);
+  }
   build.snapshot = build_snapshot();
   return snapshot_from_document(build.document, build.snapshot, message) &&
          read_memory_picture(build.document, build.picture, message);

@@ -22,12 +22,12 @@ struct drawn_build {
   build_snapshot snapshot;
 };
 
-// Runs the analysis of `inputs` as export does and fills `build` from its
-// document. `note` receives export's note when no section was placed (and
-// is emptied otherwise). False with a one-line `message` when an input
-// cannot be used.
-bool analyze_build(const analysis_inputs& inputs, drawn_build& build,
-                   std::string& note, std::string& message);
+// Runs the analysis of `inputs` as export does (with `image`, when not
+// empty, as export --elf does) and fills `build` from its document. `note`
+// receives export's note when no section was placed (and is emptied
+// otherwise). False with a one-line `message` when an input cannot be used.
+bool analyze_build(const analysis_inputs& inputs, const std::string& image,
+                   drawn_build& build, std::string& note, std::string& message);
 
 // Reads the picture of an export document that read_snapshot read into
 // `build.document`. False with a one-line `message` naming `path`.

@@ -64,6 +64,26 @@ expect_error("^morvek-ci: 'v2-moved.elf' matches none of the [0-9]+ sections pla
 morvek_ci(3 not_elf.out export ${TYPE} ${MEMDEF} v2.map --elf v2.map)
 expect_error("^morvek-ci: 'v2.map' is not an ELF image\n$")
 
+# The page with the image: the treemap and tables name the symbols and the
+# source files; an image that cannot be read fails the page as it fails the
+# export, and a change page takes its symbols from the two exports.
+morvek_ci(0 v2.html html ${TYPE} ${MEMDEF} v2.map --elf v2.elf)
+file(READ ${dir}/v2.html page)
+foreach(name big_table extra_feature tables.c feature.c)
+  if(NOT page MATCHES "${name}")
+    set(failures "${failures}html --elf: the page does not name ${name}\n")
+  endif()
+endforeach()
+morvek_ci(3 truncated.html html ${TYPE} ${MEMDEF} v2.map --elf v2-truncated.elf)
+expect_error("^morvek-ci: 'v2-truncated.elf' is a damaged or truncated ELF image")
+morvek_ci(2 change.html html --base v1.json v2.json --elf v2.elf)
+expect_error("--elf draws an analyzed build")
+morvek_ci(0 change.html html --base v1.json v2.json)
+file(READ ${dir}/change.html page)
+if(NOT page MATCHES "extra_feature")
+  set(failures "${failures}html --base: the change page does not name extra_feature\n")
+endif()
+
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")
 endif()
