@@ -2,28 +2,17 @@
 
 #include <ctime>
 #include <iostream>
-#include <locale>
 #include <map>
 #include <sstream>
 
+#include "ci/command_result.h"
 #include "ci/history_output.h"
 #include "ci/history_store.h"
 #include "ci/text_file.h"
-#include "common/file_output.h"
 
 namespace morvek {
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kUsage = 2;
-constexpr int kInputUnusable = 3;
-constexpr int kOutputUnwritable = 5;
-
-int fail(int code, const std::string& message) {
-  std::cerr << "morvek-ci: " << message << std::endl;
-  return code;
-}
 
 void add_db_option(CLI::App* command, std::string& db) {
   command
@@ -63,17 +52,6 @@ int open_for_reading(const std::string& db,
   return open_history_store(db, false, store, message)
              ? kOk
              : fail(kInputUnusable, message);
-}
-
-int write_text(const std::string& text, const std::string& path) {
-  if (path.empty()) {
-    std::cout << text << std::flush;
-    return std::cout ? kOk : fail(kOutputUnwritable, "cannot write the output");
-  }
-  std::string error;
-  return replace_file(path, text, file_mode::binary, error)
-             ? kOk
-             : fail(kOutputUnwritable, "cannot write '" + path + "': " + error);
 }
 
 }  // namespace
@@ -203,42 +181,41 @@ int history_command::record() const {
   return kOk;
 }
 
-int history_command::show() const {
+int history_command::read_builds(std::vector<history_build>& builds) const {
   std::unique_ptr<history_store> store;
-  int code = open_for_reading(db_, store);
+  const int code = open_for_reading(db_, store);
   if (code != kOk) return code;
-  std::vector<history_build> builds;
   std::string message;
   if (!store->builds(branch_, last_, builds, message)) {
     return fail(kInputUnusable, message);
   }
-  std::ostringstream text;
-  text.imbue(std::locale::classic());  // numbers alike in every locale
+  return kOk;
+}
+
+int history_command::show() const {
+  std::vector<history_build> builds;
+  const int code = read_builds(builds);
+  if (code != kOk) return code;
+  std::ostringstream text = report_stream();
   if (format_ == "json") {
     print_history_json(branch_, builds, text);
   } else {
     print_history_text(branch_, builds, text);
   }
-  return write_text(text.str(), std::string());
+  return write_output(text.str(), std::string());
 }
 
 int history_command::trend() const {
-  std::unique_ptr<history_store> store;
-  int code = open_for_reading(db_, store);
-  if (code != kOk) return code;
   std::vector<history_build> builds;
-  std::string message;
-  if (!store->builds(branch_, last_, builds, message)) {
-    return fail(kInputUnusable, message);
-  }
-  std::ostringstream text;
-  text.imbue(std::locale::classic());  // numbers alike in every locale
+  const int code = read_builds(builds);
+  if (code != kOk) return code;
+  std::ostringstream text = report_stream();
   if (format_ == "html") {
     print_trend_html(branch_, builds, text);
   } else {
     print_trend_svg(branch_, builds, text);
   }
-  return write_text(text.str(), output_);
+  return write_output(text.str(), output_);
 }
 
 bool check_history_rules(const std::string& location, const std::string& branch,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ci/budget_check.h"
+#include "ci/history_store.h"
 #include "ci/snapshot.h"
 
 namespace morvek {
@@ -28,6 +29,8 @@ class history_command {
   int record() const;
   int show() const;
   int trend() const;
+  // The builds of the branch (--last of them) from the store; an exit code.
+  int read_builds(std::vector<history_build>& builds) const;
 
   CLI::App* command_;
   CLI::App* record_;

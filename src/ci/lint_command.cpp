@@ -3,30 +3,18 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <locale>
 #include <sstream>
 
 #include "ci/ci_finding.h"
+#include "ci/command_result.h"
 #include "ci/export_document.h"
 #include "ci/init_memdef.h"
 #include "ci/output_github.h"
 #include "ci/output_gitlab.h"
-#include "common/file_output.h"
 
 namespace morvek {
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kFindings = 1;
-constexpr int kUsage = 2;
-constexpr int kInputUnusable = 3;
-constexpr int kOutputUnwritable = 5;
-
-int fail(int code, const std::string& message) {
-  std::cerr << "morvek-ci: " << message << std::endl;
-  return code;
-}
 
 nlohmann::ordered_json path_or_null(const std::string& path) {
   return path.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(path);
@@ -87,7 +75,7 @@ int lint_command::run() const {
     return fail(kOutputUnwritable, "cannot write standard output");
   }
   const lint_counts counts = count_findings(findings);
-  return counts.errors > 0 || (werror_ && counts.warnings > 0) ? kFindings
+  return counts.errors > 0 || (werror_ && counts.warnings > 0) ? kLintErrors
                                                                : kOk;
 }
 
@@ -151,21 +139,11 @@ int init_command::run() const {
     return fail(kUsage, "init needs --ld-script FILE or --elf FILE");
   }
 
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
+  std::ostringstream text = report_stream();
   for (const std::string& warning : write_memory_definition(plan, type, text)) {
     std::cerr << "morvek-ci: warning: " << warning << std::endl;
   }
-  if (output_.empty()) {
-    std::cout << text.str() << std::flush;
-    return std::cout ? kOk
-                     : fail(kOutputUnwritable, "cannot write standard output");
-  }
-  std::string error;
-  return replace_file(output_, text.str(), file_mode::binary, error)
-             ? kOk
-             : fail(kOutputUnwritable,
-                    "cannot write '" + output_ + "': " + error);
+  return write_output(text.str(), output_);
 }
 
 }  // namespace morvek

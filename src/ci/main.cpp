@@ -25,6 +25,7 @@
 #include "ci/budget_parser.h"
 #include "ci/ci_output.h"
 #include "ci/compare_output.h"
+#include "ci/command_result.h"
 #include "ci/comparison.h"
 #include "ci/export_document.h"
 #include "ci/history_command.h"
@@ -34,47 +35,10 @@
 #include "ci/picture_command.h"
 #include "ci/snapshot.h"
 #include "common/binary_streams.h"
-#include "common/file_output.h"
 
 using namespace morvek;
 
 namespace {
-
-// The exit codes; the README lists them.
-constexpr int kOk = 0;
-constexpr int kBudgetBroken = 1;
-constexpr int kUsage = 2;
-constexpr int kInputUnusable = 3;
-constexpr int kBudgetMalformed = 4;
-constexpr int kOutputUnwritable = 5;
-
-int fail(int code, const std::string& message) {
-  std::cerr << "morvek-ci: " << message << std::endl;
-  return code;
-}
-
-// Writes `text` to `path` as a whole (the old file stays as it was when that
-// fails), or to standard output when `path` is empty.
-int write_output(const std::string& text, const std::string& path) {
-  if (path.empty()) {
-    std::cout << text << std::flush;
-    return std::cout ? kOk
-                     : fail(kOutputUnwritable, "cannot write standard output");
-  }
-  std::string reason;
-  if (!replace_file(path, text, file_mode::binary, reason)) {
-    return fail(kOutputUnwritable, "cannot write '" + path + "': " + reason);
-  }
-  return kOk;
-}
-
-// A stream for a report: numbers in it are written alike whatever locale
-// the process was given.
-std::ostringstream report_stream() {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  return text;
-}
 
 struct export_options {
   analysis_inputs inputs;
