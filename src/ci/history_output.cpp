@@ -20,6 +20,7 @@
 
 #include "ci/compare_output_parts.h"
 #include "ci/export_document.h"
+#include "ci/markup_text.h"
 
 namespace morvek {
 
@@ -34,34 +35,6 @@ nlohmann::ordered_json usage_json(const usage_figures& usage) {
   return {{"used", json_number(usage.used)},
           {"total", json_number(usage.total)},
           {"percent", json_number(usage.percent)}};
-}
-
-std::string xml_escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      default:
-        // Control characters are not allowed in XML 1.0.
-        escaped +=
-            (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;
-    }
-  }
-  return escaped;
 }
 
 // One line of a panel: its name and its value for each build (not a number
@@ -200,7 +173,7 @@ void print_panel(const panel& p, const std::vector<history_build>& builds,
 
   out << "<g class=\"panel\">\n";
   out << "<text x=\"" << kPlotLeft << "\" y=\"" << top + 18
-      << "\" font-size=\"15\" font-weight=\"bold\">" << xml_escaped(p.title)
+      << "\" font-size=\"15\" font-weight=\"bold\">" << markup_text(p.title)
       << " (" << p.unit << ")</text>\n";
   out << "<rect x=\"" << kPlotLeft << "\" y=\"" << plot_top << "\" width=\""
       << kPlotWidth << "\" height=\"" << kPlotHeight
@@ -213,10 +186,10 @@ void print_panel(const panel& p, const std::vector<history_build>& builds,
   if (n > 0) {
     out << "<text x=\"" << kPlotLeft << "\" y=\"" << plot_bottom + 16
         << "\" font-size=\"11\">"
-        << xml_escaped(builds.front().commit.substr(0, 12)) << "</text>\n";
+        << markup_text(builds.front().commit.substr(0, 12)) << "</text>\n";
     out << "<text x=\"" << kPlotLeft + kPlotWidth << "\" y=\""
         << plot_bottom + 16 << "\" text-anchor=\"end\" font-size=\"11\">"
-        << xml_escaped(builds.back().commit.substr(0, 12)) << "</text>\n";
+        << markup_text(builds.back().commit.substr(0, 12)) << "</text>\n";
   }
 
   for (std::size_t l = 0; l < p.lines.size(); ++l) {
@@ -257,7 +230,7 @@ void print_panel(const panel& p, const std::vector<history_build>& builds,
         << c.rgb << "\" stroke-width=\"2\"";
     if (*c.dash != '\0') out << " stroke-dasharray=\"" << c.dash << "\"";
     out << "/>\n<text x=\"" << legend_x + 30 << "\" y=\"" << legend_y
-        << "\" font-size=\"12\">" << c.name << ": " << xml_escaped(s.name)
+        << "\" font-size=\"12\">" << c.name << ": " << markup_text(s.name)
         << " (last " << (std::isfinite(last) ? number_text(last) : "-")
         << ")</text>\n";
   }
@@ -336,10 +309,10 @@ void print_trend_svg(const std::string& branch,
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth
       << "\" height=\"" << height << "\" viewBox=\"0 0 " << kWidth << " "
       << height << "\" font-family=\"sans-serif\" role=\"img\">\n";
-  out << "<title>" << xml_escaped(title) << "</title>\n";
+  out << "<title>" << markup_text(title) << "</title>\n";
   out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   out << "<text x=\"" << kPlotLeft << "\" y=\"28\" font-size=\"18\">"
-      << xml_escaped(title) << "</text>\n";
+      << markup_text(title) << "</text>\n";
   for (std::size_t i = 0; i < panels.size(); ++i) {
     print_panel(panels[i], builds, 40 + static_cast<int>(i) * kPanelHeight,
                 out);
@@ -352,7 +325,7 @@ void print_trend_html(const std::string& branch,
                       std::ostream& out) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
          "charset=\"utf-8\"/>\n<title>Memory of branch "
-      << xml_escaped(branch) << "</title>\n</head>\n<body>\n";
+      << markup_text(branch) << "</title>\n</head>\n<body>\n";
   print_trend_svg(branch, builds, out);
   out << "</body>\n</html>\n";
 }

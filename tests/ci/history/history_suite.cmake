@@ -78,7 +78,12 @@ expect_equal(show_json "${show_json_out}" expected_show.json)
 # The trend chart is well-formed SVG and XHTML, names each colour.
 run(trend_svg 0 history trend --branch main -o trend.svg)
 run(trend_html 0 history trend --branch main --format html -o trend.html)
-foreach(chart trend.svg trend.html)
+# A branch name with markup in it stays text in both charts.
+set(hostile "</title><b a='1'>&\"x")
+run(r5 0 history record doc_b.json --commit 5555eeee --branch "${hostile}" --time 2024-05-05T10:00:00Z)
+run(hostile_svg 0 history trend --branch "${hostile}" -o hostile.svg)
+run(hostile_html 0 history trend --branch "${hostile}" --format html -o hostile.html)
+foreach(chart trend.svg trend.html hostile.svg hostile.html)
   execute_process(COMMAND xmllint --noout ${WORK_DIR}/${chart}
                   RESULT_VARIABLE xml_code ERROR_VARIABLE xml_err)
   if(NOT xml_code EQUAL 0)
