@@ -11,17 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-packages=(lintian dpkg-dev)
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-      grep -q 'install ok installed'; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-    break
-  fi
-done
-
+. .ci/packages.sh
+install_missing lintian dpkg-dev
 
 # Fails unless the list of files on standard input names each argument.
 expect_files() {

@@ -9,17 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++-mingw-w64-x86-64 wine64 googletest
-  nlohmann-json3-dev libcli11-dev)
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-      grep -q 'install ok installed'; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-    break
-  fi
-done
+. .ci/packages.sh
+install_missing cmake make g++-mingw-w64-x86-64 wine64 googletest \
+  nlohmann-json3-dev libcli11-dev
 
 build=${BUILD_DIR:-build-ci-windows}
 jobs=$(nproc)
