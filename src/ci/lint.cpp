@@ -81,6 +81,13 @@ lint_status run_lint(const lint_inputs& inputs,
       std::string ignored;
       if (run_analysis(analysed, map.result, ignored)) {
         lint_map(definition, type, map, findings);
+        if (!inputs.elf_path.empty()) {
+          image_analysis image;
+          if (!analyze_image(map.result, inputs.elf_path, image, message)) {
+            return lint_status::unreadable;
+          }
+          lint_image(map, inputs.elf_path, image, findings);
+        }
       }
     }
   }
@@ -97,8 +104,8 @@ lint_status run_lint(const lint_inputs& inputs,
            "give the EEPROM project source file with its four size values"});
     }
   }
-  sort_findings(findings,
-                {inputs.definition_path, inputs.map_path, inputs.eep_path});
+  sort_findings(findings, {inputs.definition_path, inputs.map_path,
+                           inputs.eep_path, inputs.elf_path});
   return lint_status::done;
 }
 

@@ -14,12 +14,14 @@ struct lint_inputs {
   std::string definition_path;
   std::string map_path;  // empty: the definition alone
   std::string eep_path;  // empty: none
+  std::string elf_path;  // empty: no image; else needs map_path
 };
 
 enum class lint_status {
   done,          // the findings are complete
   unknown_type,  // the type keyword names no reader; `message` says so
-  unreadable,    // an input cannot be opened; `message` names it
+  unreadable,    // an input cannot be opened (or the image matches
+                 // nothing in the map); `message` names it
 };
 
 // Reads the inputs with Morvek's readers and collects what is probably

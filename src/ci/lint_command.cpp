@@ -42,10 +42,18 @@ lint_command::lint_command(CLI::App& app)
                    "text (default) or json; for a CI system github (workflow "
                    "commands) or gitlab (Code Quality report)")
       ->check(CLI::IsMember({"text", "json", "github", "gitlab"}));
+  command_
+      ->add_option("--elf", inputs_.elf_path,
+                   "the linked ELF image of the map: check that the two come "
+                   "from the same link")
+      ->option_text("IMAGE");
   command_->add_flag("--werror", werror_, "treat warnings as errors");
 }
 
 int lint_command::run() const {
+  if (!inputs_.elf_path.empty() && inputs_.map_path.empty()) {
+    return fail(kUsage, "lint --elf IMAGE needs the MAP of the image");
+  }
   std::vector<lint_finding> findings;
   std::string message;
   switch (run_lint(inputs_, findings, message)) {
@@ -57,11 +65,13 @@ int lint_command::run() const {
       return fail(kInputUnusable, message);
   }
   if (format_ == "json") {
-    const nlohmann::ordered_json inputs = {
+    nlohmann::ordered_json inputs = {
         {"type", inputs_.type},
         {"memory_definition", inputs_.definition_path},
         {"map", path_or_null(inputs_.map_path)},
         {"eeprom_project", path_or_null(inputs_.eep_path)}};
+    // As in export --elf: present only when an image was given.
+    if (!inputs_.elf_path.empty()) inputs["elf"] = inputs_.elf_path;
     std::cout << document_text(lint_document(inputs, findings));
   } else if (format_ == "github") {
     print_github_commands(lint_ci_findings(findings), std::cout);

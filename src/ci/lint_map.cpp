@@ -710,4 +710,72 @@ void lint_map(const memdef_view& definition, const map_type_traits& type,
   checks.run();
 }
 
+void lint_image(const map_view& map, const std::string& image_path,
+                const image_analysis& image,
+                std::vector<lint_finding>& findings) {
+  const memory_report& report = map.result.report;
+  const image_match& match = image.attribution.match;
+  // The placed sections in report order, as match_image has them.
+  std::vector<const map_section*> placed;
+  for (const map_section& section : report.program_sections) {
+    placed.push_back(&section);
+  }
+  for (const map_section& section : report.memory_sections) {
+    placed.push_back(&section);
+  }
+  for (std::size_t i = 0; i < placed.size() && i < match.ranges.size(); ++i) {
+    const image_range& range = match.ranges[i];
+    if (range.matched || (range.reason != unmatched_reason::not_in_image &&
+                          range.reason != unmatched_reason::size_differs)) {
+      continue;
+    }
+    const map_section& section = *placed[i];
+    const listing_section* record = nullptr;
+    for (const listing_section& line : map.listing.sections) {
+      if (line.taken && !line.lost && line.size == section.size &&
+          (line.taken_name == section.name ||
+           line.taken_name == "." + section.name)) {
+        record = &line;
+        break;
+      }
+    }
+    std::string message = "section " + in_quotes(section.name) + " at " +
+                          address_text(section.address) + " (" +
+                          std::to_string(section.size) + " bytes) ";
+    const char* kind = "image-missing";
+    if (range.reason == unmatched_reason::size_differs) {
+      kind = "image-size";
+      message += "has " + std::to_string(range.image_size) +
+                 " bytes in the image " + in_quotes(image_path);
+    } else {
+      message += "is not in the image " + in_quotes(image_path);
+    }
+    findings.push_back(
+        {map.path, record != nullptr ? record->line : 1,
+         record != nullptr ? record->name_column + 1 : 1, severity::warning,
+         kind, message + ": its symbols and files are unknown",
+         "the map and the image come from different links; give the map "
+         "of the same link as the image"});
+  }
+  for (const std::size_t i : match.not_placed) {
+    const image_section& section = image.image.sections[i];
+    // A section the map lists but the reader does not place has its
+    // finding from the map checks already.
+    const bool listed = std::any_of(
+        map.listing.sections.begin(), map.listing.sections.end(),
+        [&](const listing_section& line) {
+          return line.written_name() == section.name ||
+                 line.taken_name == section.name;
+        });
+    if (listed) continue;
+    findings.push_back(
+        {image_path, 1, 1, severity::note, "image-not-placed",
+         "the image's section " + in_quotes(section.name) + " at " +
+             address_text(section.address) + " (" +
+             std::to_string(section.size) +
+             " bytes) is on no line of " + in_quotes(map.path),
+         ""});
+  }
+}
+
 }  // namespace morvek

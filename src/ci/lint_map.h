@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ci/analysis.h"
+#include "ci/image_document.h"
 #include "ci/lint_finding.h"
 #include "ci/lint_memdef.h"
 #include "ci/map_listing.h"
@@ -30,6 +31,14 @@ void lint_map(const memdef_view& definition, const map_type_traits& type,
 // (an ELF image, the linker's -Map file, readelf output). True when the map
 // is one of those, and the other checks have nothing to say.
 bool lint_map_shape(const map_view& map, std::vector<lint_finding>& findings);
+
+// Checks the linked image against the map it was analyzed with (`image`
+// from analyze_image on `map.result`): placed sections that the image lacks
+// or holds with another size (the map and the image of different builds),
+// and the image's allocated sections that no section of the map places.
+void lint_image(const map_view& map, const std::string& image_path,
+                const image_analysis& image,
+                std::vector<lint_finding>& findings);
 
 }  // namespace morvek
 

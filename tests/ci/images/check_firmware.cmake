@@ -84,6 +84,26 @@ if(NOT page MATCHES "extra_feature")
   set(failures "${failures}html --base: the change page does not name extra_feature\n")
 endif()
 
+# lint --elf: the map and the image of one link agree; the map of the
+# first version against the image of the second does not, and says where.
+execute_process(COMMAND ${EXE} lint ${TYPE} ${MEMDEF} v2.map
+                WORKING_DIRECTORY ${dir} RESULT_VARIABLE lint_code
+                OUTPUT_FILE ${dir}/lint_alone.txt)
+morvek_ci(${lint_code} lint_same.txt lint ${TYPE} ${MEMDEF} v2.map --elf v2.elf)
+file(READ ${dir}/lint_alone.txt lint_alone)
+file(READ ${dir}/lint_same.txt lint_same)
+if(NOT lint_same STREQUAL lint_alone)
+  set(failures "${failures}lint --elf on one link found more than lint:\n${lint_same}\n")
+endif()
+morvek_ci(1 lint_other.txt lint ${TYPE} ${MEMDEF} v1.map --elf v2.elf --werror)
+file(READ ${dir}/lint_other.txt lint_other)
+if(NOT lint_other MATCHES "v1.map:[0-9]+:[0-9]+: warning: section '[^']+' at 0x[0-9A-F]+ \\([0-9]+ bytes\\) has [0-9]+ bytes in the image 'v2.elf'")
+  set(failures "${failures}lint --elf on two links: ${lint_other}\n")
+endif()
+morvek_ci(3 lint_moved.txt lint ${TYPE} ${MEMDEF} v2.map --elf v2-moved.elf)
+expect_error("matches none of the [0-9]+ sections placed from 'v2.map'")
+morvek_ci(2 lint_nomap.txt lint ${TYPE} ${MEMDEF} --elf v2.elf)
+
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")
 endif()
