@@ -226,6 +226,13 @@ std::size_t char_count(std::string_view text) {
   return count;
 }
 
+std::size_t label_chars(double width, double char_width) {
+  constexpr double kMost = 1e6;
+  if (!(width > 0) || !(char_width > 0)) return 0;
+  const double fit = width / char_width;
+  return static_cast<std::size_t>(fit < kMost ? fit : kMost);
+}
+
 std::string label_text(std::string_view name, std::size_t max_chars) {
   const std::string shown = printable(std::string(name));
   if (char_count(shown) <= max_chars) return markup_text(shown);

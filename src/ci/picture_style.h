@@ -71,6 +71,10 @@ std::string size_text(double bytes);
 // `name` cut to at most `max_chars` characters (code points) for a label,
 // with "…" where it was cut; markup_text of the result.
 std::string label_text(std::string_view name, std::size_t max_chars);
+// How many label characters `char_width` pixels wide fit in `width` pixels:
+// none for a width that is no positive number, and no more than a million
+// for one beyond any drawing (a document's figures can be anything).
+std::size_t label_chars(double width, double char_width);
 // The number of characters (code points) of `text`.
 std::size_t char_count(std::string_view text);
 

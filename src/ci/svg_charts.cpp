@@ -129,7 +129,7 @@ std::string stacked_bar_svg(const std::vector<bar_part>& parts,
       out << "<text class=\"lab" << (part.paint.dark ? " d" : "") << "\" x=\""
           << coord(x + 3) << "\" y=\"" << coord(kHeight / 2 + 4) << "\">"
           << label_text(part.label,
-                        static_cast<std::size_t>((width - 6) / kCharWidth))
+                        label_chars(width - 6, kCharWidth))
           << "</text>";
     }
     x += width;
@@ -210,7 +210,7 @@ class treemap_writer {
 
 void treemap_writer::label(const rect& r, const tile_item& item, bool header) {
   if (r.width < 30 || r.height < 13) return;
-  const auto chars = static_cast<std::size_t>((r.width - 6) / kCharWidth);
+  const std::size_t chars = label_chars(r.width - 6, kCharWidth);
   out_ << "<text class=\"lab" << (item.paint.dark && !header ? " d" : "")
        << "\" x=\"" << coord(r.x + 3) << "\" y=\"" << coord(r.y + 12) << "\">"
        << label_text(item.name + (header ? "  " + size_text(item.bytes) : ""),

@@ -153,7 +153,7 @@ void map_writer::draw_block(double y, double x0, double x1, const fill& paint,
       << coord(kBarHeight - 2) << "\"><title>" << markup_lines(title)
       << "</title></rect>";
   if (width >= kLabelMinWidth && !label.empty()) {
-    const auto chars = static_cast<std::size_t>((width - 4) / kCharWidth);
+    const std::size_t chars = label_chars(width - 4, kCharWidth);
     out << "<text class=\"lab" << (paint.dark ? " d" : "") << "\" x=\""
         << coord(x0 + 2) << "\" y=\"" << coord(y + kBarTop + kBarHeight / 2 + 4)
         << "\">" << label_text(label, chars) << "</text>";

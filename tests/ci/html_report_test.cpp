@@ -126,6 +126,17 @@ TEST(BuildPage, LoadsNothingAndShowsInputsAsText) {
             std::string::npos);
 }
 
+// A document's figures can be anything: a search far larger than the ROM
+// (or than any drawing) still makes a page, its label cut to the bar.
+TEST(BuildPage, DrawsFiguresBeyondAnyScale) {
+  for (const double bytes : {1e59, 1e300, -1e300}) {
+    json document = morvek_test::picture_document();
+    document["searches"][0]["total"] = bytes;
+    const std::string page = build_page(document);
+    EXPECT_NE(page.find("</html>"), std::string::npos) << bytes;
+  }
+}
+
 TEST(BuildPage, ListsTheLargestSectionsAndCountsTheRest) {
   json document = morvek_test::picture_document();
   for (int i = 0; i < 150; ++i) {
