@@ -19,7 +19,7 @@ for tool in python3 chromium; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install $tool)" >&2; exit 1; }
 done
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DMORVEK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target morvek-ci -j 2 >/dev/null
 
