@@ -23,22 +23,21 @@ scratch=$(mktemp -d /tmp/morvek-history-bench.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
-# An export document of 100,000 sections over 4 segments and 50 searches.
-python3 - <<'PY'
-import json
-sections = [{"name": f".text.f{i}", "list": "program", "area_index": i % 4,
-             "size": 16 + i % 64, "bit_flag": 0, "symbols": [f"f{i}"]}
-            for i in range(100000)]
-rom = sum(s["size"] for s in sections)
-doc = {"schema": 1, "tool": "morvek-ci", "status": "ok",
-       "inputs": {"type": "Orbo", "memdef": "a.memdef", "map": "a.map", "eep": None},
-       "ram": {"total": 65536, "used": 4096, "percent": 6.25},
-       "rom": {"total": 1 << 24, "used": rom, "percent": rom * 100 / (1 << 24)},
-       "segments": [{"total": 1 << 22, "used": rom / 4, "percent": rom / 4 * 100 / (1 << 22)}
-                    for _ in range(4)],
-       "searches": [{"text": f".text.s{i} ", "total": rom / 50, "share": 2.0}
-                    for i in range(50)],
-       "sections": sections}
+# An export document of 100,000 sections: the history tests' document with
+# its sections repeated (and a symbol list each), so that it reads as any
+# export does.
+python3 - "$root/tests/ci/history/doc_a.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+template = [s for s in doc["sections"] if s["list"] == "program"][0]
+sections = []
+for i in range(100000):
+    s = dict(template)
+    s.update(name=f".text.f{i}", address=i * 64, address_hex=f"0x{i * 64:08X}",
+             size=16 + i % 48,
+             symbols=[{"name": f"f{i}", "size": 16 + i % 48}])
+    sections.append(s)
+doc["sections"] = sections
 json.dump(doc, open("big.json", "w"))
 PY
 
