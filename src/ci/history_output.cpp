@@ -21,6 +21,7 @@
 #include "ci/compare_output_parts.h"
 #include "ci/export_document.h"
 #include "ci/markup_text.h"
+#include "ci/picture_style.h"
 
 namespace morvek {
 
@@ -149,6 +150,7 @@ constexpr int kPlotLeft = 90;
 constexpr int kPlotWidth = 560;
 constexpr int kPlotHeight = 160;
 constexpr int kPanelHeight = 230;
+constexpr double kLegendCharWidth = 6.4;  // of the 12px legend font, about
 
 void print_panel(const panel& p, const std::vector<history_build>& builds,
                  int top, std::ostream& out) {
@@ -229,10 +231,18 @@ void print_panel(const panel& p, const std::vector<history_build>& builds,
         << legend_x + 24 << "\" y2=\"" << legend_y - 4 << "\" stroke=\""
         << c.rgb << "\" stroke-width=\"2\"";
     if (*c.dash != '\0') out << " stroke-dasharray=\"" << c.dash << "\"";
+    // The name is cut to what the chart's width leaves beside the colour
+    // and the last figure; the whole name is the text's tooltip.
+    const std::string colour_part = std::string(c.name) + ": ";
+    const std::string last_part =
+        " (last " + (std::isfinite(last) ? number_text(last) : "-") + ")";
+    const std::size_t room = label_chars(kWidth - (legend_x + 30) - 8,
+                                         kLegendCharWidth);
+    const std::size_t used = colour_part.size() + last_part.size();
     out << "/>\n<text x=\"" << legend_x + 30 << "\" y=\"" << legend_y
-        << "\" font-size=\"12\">" << c.name << ": " << markup_text(s.name)
-        << " (last " << (std::isfinite(last) ? number_text(last) : "-")
-        << ")</text>\n";
+        << "\" font-size=\"12\"><title>" << markup_text(s.name) << "</title>"
+        << colour_part << label_text(s.name, room > used + 4 ? room - used : 4)
+        << last_part << "</text>\n";
   }
   if (p.left_out > 0) {
     out << "<text x=\"" << kPlotLeft + kPlotWidth + 16 << "\" y=\""

@@ -315,6 +315,48 @@ def check_svg(browser, svg_file, expected_sections, artifacts, name, errors):
     errors += ["%s SVG: %s" % (name, p) for p in page.problems(url)]
 
 
+def check_trend(browser, exe, source_dir, work, artifacts, name, errors):
+    """The history's trend chart, HTML and SVG, of three builds recorded in
+    a fresh SQLite store: loads nothing, draws a line per figure, and names
+    every colour in its legend."""
+    store = os.path.join(work, name + ".sqlite")
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(store + suffix):
+            os.remove(store + suffix)
+    history = os.path.join(source_dir, "tests", "ci", "history")
+    for day, doc in ((1, "doc_a.json"), (2, "doc_b.json"), (3, "doc_a.json")):
+        run(exe, ["history", "record", os.path.join(history, doc),
+                  "--commit", "c%d" % day, "--branch", "main",
+                  "--time", "2024-05-0%dT10:00:00Z" % day, "--db", store],
+            work)
+    for form in ("html", "svg"):
+        chart = os.path.join(work, "%s.%s" % (name, form))
+        run(exe, ["history", "trend", "--branch", "main", "--format", form,
+                  "--db", store, "-o", chart], work)
+        url = pathlib.Path(chart).resolve().as_uri()
+        page = browser.open_page(offline=True, width=1000, height=1100)
+        page.load(url)
+        lines, legend, cut = page.evaluate("""[
+            document.querySelectorAll('polyline, path').length,
+            document.documentElement.textContent,
+            Array.from(document.querySelectorAll('svg text')).filter(t => {
+              const box = t.getBBox(), svg = t.ownerSVGElement;
+              const width = svg.viewBox.baseVal && svg.viewBox.baseVal.width
+                            || svg.width.baseVal.value;
+              return box.x + box.width > width + 0.5;
+            }).map(t => t.textContent)]""")
+        if cut:
+            errors.append("%s %s: texts run past the chart's right edge: %s"
+                          % (name, form, cut))
+        if lines == 0:
+            errors.append("%s %s: the chart draws no line" % (name, form))
+        if "blue: RAM" not in legend:
+            errors.append("%s %s: the legend names no colour of RAM's line"
+                          % (name, form))
+        page.screenshot(os.path.join(artifacts, "%s-%s.png" % (name, form)))
+        errors += ["%s %s: %s" % (name, form, p) for p in page.problems(url)]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -328,6 +370,8 @@ def main():
     parser.add_argument("--new")
     parser.add_argument("--budget")
     parser.add_argument("--hostile")
+    parser.add_argument("--trend", action="store_true",
+                        help="the history's trend chart instead of a report")
     parser.add_argument("--generate", type=int,
                         help="build from bench/generate_report_inputs.py "
                              "with this many sections")
@@ -347,6 +391,14 @@ def main():
             str(options.generate), work], check=True)
         options.build = "Orbo_mem32_unlimited %s %s" % (
             os.path.join(work, "many.memdef"), os.path.join(work, "many.map"))
+    if options.trend:
+        try:
+            with ChromiumSession(options.chromium) as browser:
+                check_trend(browser, exe, os.path.abspath(options.source_dir),
+                            work, options.artifacts, options.name, errors)
+        except (BrowserError, CaseFailure) as failure:
+            errors.append(str(failure))
+        return report(errors)
     try:
         if options.build:
             args = options.build.split()
@@ -388,6 +440,11 @@ def main():
                       options.name, errors)
     except (BrowserError, CaseFailure) as failure:
         errors.append(str(failure))
+    return report(errors)
+
+
+def report(errors):
+    """Prints the errors (the first 50); the exit code of the case."""
     if errors:
         for error in errors[:50]:
             print("FAIL " + error, file=sys.stderr)
