@@ -8,6 +8,7 @@
 #include "common/hex_number.h"
 #include "mapfile/c_map_file_elxr.h"
 #include "mapfile/c_map_file_elxr_mem32_unlimited.h"
+#include "mapfile/c_map_file_elxr_zild.h"
 #include "mapfile/map_reader_factory.h"
 
 // Lines the checks speak about, with what they say:
@@ -465,7 +466,18 @@ void check_mask(const memdef_view& view, const map_type_traits& type,
           {line, keyword == memdef_keyword::program ? "PROGRAM" : "MEMORY",
            start, start + list[i].length, masked_start,
            masked_start + list[i].length});
-      if (masked_start != start) {
+      if (masked_start != start && type.unmasked_stack &&
+          keyword == memdef_keyword::memory) {
+        std::size_t column = line->fields_column();
+        word_at(line->code(), column);
+        sink.add(*line, column, severity::note, "above-mask",
+                 "only the stack block reaches " + address_text(start) +
+                     ": the " + type.keyword + " reader masks section "
+                     "addresses with " + address_text(type.mask) +
+                     " but takes the stack from __stack_begin and "
+                     "__stack_end as they are",
+                 "");
+      } else if (masked_start != start) {
         std::size_t column = line->fields_column();
         word_at(line->code(), column);
         sink.add(*line, column, severity::error, "above-mask",
@@ -569,6 +581,8 @@ bool traits_of_type(const std::string& type, map_type_traits& traits) {
   traits.mask = listing != nullptr ? listing->address_mask() : 0xFFFFFFFF;
   traits.strips_dot = dynamic_cast<const c_map_file_elxr_mem32_unlimited*>(
                           reader.get()) != nullptr;
+  traits.unmasked_stack =
+      dynamic_cast<const c_map_file_elxr_zild*>(reader.get()) != nullptr;
   return true;
 }
 

@@ -41,6 +41,9 @@ struct map_type_traits {
   bool listing = false;             // a section-header listing reader
   std::uint32_t mask = 0xFFFFFFFF;  // ANDed with every section address
   bool strips_dot = false;          // names are stored without their dot
+  // The stack block comes from the __stack_begin and __stack_end symbols,
+  // unmasked (Zild): a MEMORY entry above the mask can receive it.
+  bool unmasked_stack = false;
 };
 // The traits of `type`; false when no reader has that keyword.
 bool traits_of_type(const std::string& type, map_type_traits& traits);
