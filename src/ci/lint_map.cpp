@@ -98,6 +98,9 @@ class map_checks {
   // says nothing the map could add to.
   bool has_error_at(const memdef_line& line) const;
   const listing_section* first_section() const;
+  // Whether the bytes of `record` are counted as the stack block that the
+  // type takes from its stack symbols (Zild's .stack section).
+  bool in_stack_block(const listing_section& record) const;
   const listing_section* find_record(const map_section& section,
                                      bool mark_used);
   const listing_section* find_taken(std::string_view name) const;
@@ -184,6 +187,19 @@ const listing_section* map_checks::find_record(const map_section& section,
     }
   }
   return nullptr;
+}
+
+bool map_checks::in_stack_block(const listing_section& record) const {
+  if (!type_.unmasked_stack) return false;
+  const std::uint64_t begin = record.address;
+  const std::uint64_t end = begin + record.size;
+  for (const map_section& block : map_.result.report.memory_sections) {
+    if (block.name == "stack" && begin >= block.address &&
+        end <= std::uint64_t{block.address} + block.size) {
+      return true;
+    }
+  }
+  return false;
 }
 
 const listing_section* map_checks::find_taken(std::string_view name) const {
@@ -278,7 +294,7 @@ void map_checks::check_dropped() {
                        ") is left out: its attribute line says DEBUGGING");
         break;
       case drop_reason::name_list:
-        if (!occupies || record == nullptr) break;
+        if (!occupies || record == nullptr || in_stack_block(*record)) break;
         add_at_map(record, severity::warning, "name-list",
                    name + " (" + size + ") is not among the " + type_.keyword +
                        " section names: Morvek skips it",

@@ -91,6 +91,10 @@ execute_process(COMMAND ${EXE} lint ${TYPE} ${MEMDEF} v2.map
                 OUTPUT_FILE ${dir}/lint_alone.txt)
 morvek_ci(${lint_code} lint_same.txt lint ${TYPE} ${MEMDEF} v2.map --elf v2.elf)
 file(READ ${dir}/lint_alone.txt lint_alone)
+# The definitions of these images are right for their type: no lint error.
+if(NOT lint_code EQUAL 0)
+  set(failures "${failures}lint finds errors in ${MEMDEF}:\n${lint_alone}\n")
+endif()
 file(READ ${dir}/lint_same.txt lint_same)
 if(NOT lint_same STREQUAL lint_alone)
   set(failures "${failures}lint --elf on one link found more than lint:\n${lint_same}\n")
