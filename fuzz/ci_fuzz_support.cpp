@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ci/ci_output.h"
 #include "ci/compare_output.h"
 #include "ci/comparison.h"
+#include "ci/output_openmetrics.h"
+#include "ci/utf8_text.h"
 #include "fuzz_support.h"
 
 namespace morvek_fuzz {
@@ -35,6 +38,16 @@ morvek::section_figures section(const char* name, const char* list,
 void check_json(const std::string& text) {
   check(!nlohmann::json::parse(text, nullptr, false).is_discarded(),
         "the JSON format is no JSON document");
+}
+
+// XML 1.0 takes UTF-8 text with no control character but tab, line feed
+// and carriage return, which the report writes as references.
+void check_xml_text(const std::string& text) {
+  check(morvek::valid_utf8(text) == text, "the JUnit report is no UTF-8");
+  for (const char c : text) {
+    check(c == '\n' || static_cast<unsigned char>(c) >= 0x20,
+          "the JUnit report holds a control character");
+  }
 }
 
 }  // namespace
@@ -90,6 +103,25 @@ void print_every_format(const morvek::build_snapshot* base,
                                format, out);
     }
     if (format == morvek::report_format::json) check_json(out.str());
+  }
+
+  const morvek::budget_outcome no_budget;
+  const morvek::budget_outcome& rules = budget != nullptr ? *budget : no_budget;
+  std::ostringstream junit;
+  morvek::print_ci_output(morvek::ci_format::junit, now, rules, junit);
+  check_xml_text(junit.str());
+  std::ostringstream github;
+  morvek::print_ci_output(morvek::ci_format::github, now, rules, github);
+  std::ostringstream gitlab;
+  morvek::print_ci_output(morvek::ci_format::gitlab, now, rules, gitlab);
+  check_json(gitlab.str());
+  for (const morvek::metrics_format format :
+       {morvek::metrics_format::openmetrics,
+        morvek::metrics_format::prometheus}) {
+    std::ostringstream metrics;
+    morvek::print_metrics(now, {{"board", "a\"b\\c\n"}}, format, metrics);
+    check(morvek::valid_utf8(metrics.str()) == metrics.str(),
+          "the metrics are no UTF-8 text");
   }
 }
 

@@ -14,7 +14,10 @@ const morvek::build_snapshot& new_build();
 
 // Prints the comparison of `base` and `now` and, when given, the budget, in
 // every format, and checks that the JSON format is a JSON document. With a
-// budget and no base, prints the check of `now` instead.
+// budget and no base, prints the check of `now` instead. Then the formats
+// for CI systems and the metrics of `now`: the Code Quality report must be
+// JSON, the JUnit report UTF-8 without control characters but the line
+// feed, the metrics UTF-8.
 void print_every_format(const morvek::build_snapshot* base,
                         const morvek::build_snapshot& now,
                         const morvek::budget_outcome* budget);
